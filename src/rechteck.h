@@ -1,0 +1,24 @@
+#pragma once
+
+#include "color.h"
+
+#include <cstdint>
+
+class Canvas;
+
+// An axis-aligned rectangle stored as its four corners, clockwise from corner 0.
+// A new instance is all zero. Nothing is validated or normalised: callers keep
+// corner 0 the upper left and corner 2 the lower right.
+struct TBaseRecht {
+    std::int32_t Corners[4][2] = {}; // [corner 0..3][axis: 0 = x, 1 = y]
+    std::int32_t X = 0;              // reference point the generator lays the margins around
+    std::int32_t Y = 0;
+    TColor Color = Colors::Black;
+
+    void SetCorners(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
+    void SetCorner(int Index, int Axis, std::int32_t Value) { Corners[Index][Axis] = Value; }
+    std::int32_t GetCorner(int Index, int Axis) const { return Corners[Index][Axis]; }
+    void SetX(std::int32_t Value) { X = Value; }
+    void SetY(std::int32_t Value) { Y = Value; }
+    void SetColor(TColor Value) { Color = Value; }
+};

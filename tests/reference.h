@@ -1,0 +1,54 @@
+#pragma once
+
+// Plain, obviously correct versions of the scene's rules, for tests to compare against.
+
+#include "rechteck.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct Box {
+    std::int32_t left, top, right, bottom;
+    bool operator==(const Box&) const = default;
+};
+
+inline Box boxOf(const TBaseRecht& r)
+{
+    return {r.Corners[0][0], r.Corners[0][1], r.Corners[2][0], r.Corners[2][1]};
+}
+
+inline TBaseRecht rechtOf(Box b)
+{
+    TBaseRecht r;
+    r.SetCorners(b.left, b.top, b.right, b.bottom);
+    return r;
+}
+
+inline std::optional<Box> intersection(Box a, Box b)
+{
+    const Box c{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+    if (c.left < c.right && c.top < c.bottom)
+        return c;
+    return std::nullopt;
+}
+
+inline std::vector<Box> naiveOverlaps(const std::vector<TBaseRecht>& list)
+{
+    std::vector<Box> result;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        for (std::size_t j = i + 1; j < list.size(); ++j)
+            if (auto c = intersection(boxOf(list[i]), boxOf(list[j])))
+                result.push_back(*c);
+    return result;
+}
+
+inline std::vector<Box> boxesOf(const std::vector<TBaseRecht>& list)
+{
+    std::vector<Box> result;
+    for (const TBaseRecht& r : list)
+        result.push_back(boxOf(r));
+    return result;
+}
