@@ -21,4 +21,8 @@ struct TBaseRecht {
     void SetX(std::int32_t Value) { X = Value; }
     void SetY(std::int32_t Value) { Y = Value; }
     void SetColor(TColor Value) { Color = Value; }
+
+    // Fills the rectangle from corner 0 to corner 2 in Color with a one-pixel green
+    // outline, and leaves that pen and brush on the canvas.
+    void Draw(Canvas& canvas) const;
 };

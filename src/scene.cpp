@@ -1,5 +1,7 @@
 #include "scene.h"
 
+#include "layeredpainter.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -7,13 +9,11 @@
 namespace {
 
 // Coordinates wrap at 32 bits like the original arithmetic; unsigned keeps that defined.
-std::int32_t wrappingAdd(std::int32_t a, std::int32_t b)
-{
+std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-std::int32_t wrappingSub(std::int32_t a, std::int32_t b)
-{
+std::int32_t wrappingSub(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
@@ -23,8 +23,10 @@ struct Edges {
     std::vector<std::int32_t> left, top, right, bottom;
 
     explicit Edges(const RechtListe& list)
-        : left(list.size()), top(list.size()), right(list.size()), bottom(list.size())
-    {
+        : left(list.size())
+        , top(list.size())
+        , right(list.size())
+        , bottom(list.size()) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             left[i] = list[i].GetCorner(0, 0);
             top[i] = list[i].GetCorner(0, 1);
@@ -38,8 +40,7 @@ struct Edges {
     }
 
     // For non-empty rectangles, max(left) < min(right) is the same as these four tests.
-    bool overlap(std::size_t i, std::size_t j) const
-    {
+    bool overlap(std::size_t i, std::size_t j) const {
         return (left[j] < right[i]) & (left[i] < right[j]) & (top[j] < bottom[i]) &
                (top[i] < bottom[j]);
     }
@@ -47,8 +48,7 @@ struct Edges {
 
 } // namespace
 
-void Scene::CreateRechtecke(std::int32_t Count, std::int32_t Width, std::int32_t Height)
-{
+void Scene::CreateRechtecke(std::int32_t Count, std::int32_t Width, std::int32_t Height) {
     for (std::int32_t k = 0; k < Count; ++k) {
         TBaseRecht recht;
         recht.SetX(Random.Random(Width));
@@ -64,13 +64,11 @@ void Scene::CreateRechtecke(std::int32_t Count, std::int32_t Width, std::int32_t
     }
 }
 
-void Scene::ClearList(RechtListe& List)
-{
+void Scene::ClearList(RechtListe& List) {
     RechtListe().swap(List);
 }
 
-void Scene::CalcOverlaps()
-{
+void Scene::CalcOverlaps() {
     const std::size_t n = RechtList.size();
     if (n < 2)
         return;
@@ -110,8 +108,7 @@ void Scene::CalcOverlaps()
     }
 }
 
-std::int64_t Scene::CalcArea() const
-{
+std::int64_t Scene::CalcArea() const {
     // Differences in 64 bits are exact; the unsigned product keeps even absurd input defined.
     std::uint64_t sum = 0;
     for (const TBaseRecht& o : OverlapList) {
@@ -120,4 +117,51 @@ std::int64_t Scene::CalcArea() const
         sum += static_cast<std::uint64_t>(height) * static_cast<std::uint64_t>(width);
     }
     return static_cast<std::int64_t>(sum);
+}
+
+void Scene::InitBitmap(std::int32_t Width, std::int32_t Height) {
+    BitmapPaint.setWidth(Width);
+    BitmapPaint.setHeight(Height);
+    paintBackground(); // the pen is still a new canvas's black one: all black
+}
+
+void Scene::paintBackground() {
+    Canvas& canvas = BitmapPaint.canvas();
+    canvas.brush.color = Colors::Black;
+    canvas.rectangle(0, 0, BitmapPaint.width(), BitmapPaint.height());
+}
+
+void Scene::DrawAll(Canvas& drawingArea) {
+    for (TBaseRecht& recht : RechtList)
+        recht.SetColor(Colors::Red);
+    for (TBaseRecht& overlap : OverlapList)
+        overlap.SetColor(Colors::Blue);
+
+    Canvas& canvas = BitmapPaint.canvas();
+    canvas.pen.color = Colors::Green;
+    paintBackground();
+
+    // Painted topmost first, so each pixel is written once and the work stops when the
+    // picture is final, however many rectangles lie underneath. Same pixels as drawing
+    // every rectangle in list order.
+    LayeredPainter painter(BitmapPaint.image());
+    const QRgb pen = toQRgb(Colors::Green);
+    for (const RechtListe* list : {&OverlapList, &RechtList}) {
+        for (auto it = list->rbegin(); it != list->rend() && !painter.finished(); ++it)
+            painter.paintBelow(it->GetCorner(0, 0), it->GetCorner(0, 1), it->GetCorner(2, 0),
+                               it->GetCorner(2, 1), pen, toQRgb(it->Color));
+    }
+
+    // The canvas ends as drawing the rectangles one by one would have left it.
+    const RechtListe& lastDrawn = OverlapList.empty() ? RechtList : OverlapList;
+    if (!lastDrawn.empty()) {
+        canvas.pen.width = 1;
+        canvas.brush.color = lastDrawn.back().Color;
+    }
+    drawingArea.draw(0, 0, BitmapPaint);
+}
+
+void Scene::ClearBitmap(Canvas& drawingArea) {
+    paintBackground();
+    drawingArea.draw(0, 0, BitmapPaint);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bitmap.h"
 #include "randomsource.h"
 #include "rechteck.h"
 
@@ -12,8 +13,8 @@ using RechtListe = std::vector<TBaseRecht>;
 // Everything behind the drawing area, free of widgets so it can be tested alone.
 class Scene {
 public:
-    RechtListe RechtList;   // created rectangles, oldest first
-    RechtListe OverlapList; // overlaps of the last computation, in pair order
+    RechtListe RechtList;      // created rectangles, oldest first
+    RechtListe OverlapList;    // overlaps of the last computation, in pair order
     std::int32_t Numbers = 10; // rectangles per click on "Rechtecke erstellen"
     RandomSource Random;
 
@@ -25,4 +26,18 @@ public:
     void CalcOverlaps();
     // The summed area of OverlapList; 64 bits so that large scenes do not wrap.
     std::int64_t CalcArea() const;
+
+    // The off-screen picture of the scene, at the drawing area's size.
+    Bitmap BitmapPaint;
+
+    // Sizes BitmapPaint and fills it black; the drawing area is not touched.
+    void InitBitmap(std::int32_t Width, std::int32_t Height);
+    // Paints background, green frame, RechtList in red and OverlapList in blue over them,
+    // then copies the picture onto the drawing area in one step.
+    void DrawAll(Canvas& drawingArea);
+    // Paints the empty background with the pen the canvas holds and copies it.
+    void ClearBitmap(Canvas& drawingArea);
+
+private:
+    void paintBackground();
 };

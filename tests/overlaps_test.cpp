@@ -2,7 +2,6 @@
 #include "scene.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <random>
 #include <utility>
@@ -13,33 +12,30 @@ constexpr std::int32_t Width = 410;
 constexpr std::int32_t Height = 394;
 
 const std::vector<Box> FirstBatch = {
-    {-43, -11, 53, 32}, {97, 49, 158, 94},  {0, 276, 40, 355},  {292, 84, 361, 181},
-    {43, 78, 99, 151},  {139, 10, 250, 82}, {184, 332, 252, 360}, {163, -40, 244, 18},
+    {-43, -11, 53, 32},   {97, 49, 158, 94},   {0, 276, 40, 355},    {292, 84, 361, 181},
+    {43, 78, 99, 151},    {139, 10, 250, 82},  {184, 332, 252, 360}, {163, -40, 244, 18},
     {276, 234, 352, 298}, {367, 210, 450, 275}};
 
 const std::vector<Box> SecondBatch = {
-    {-3, 269, 69, 358},  {331, 224, 416, 279}, {268, 240, 336, 312}, {200, 326, 285, 364},
-    {56, 308, 132, 368}, {37, 23, 94, 79},     {102, 14, 156, 107},  {2, -27, 46, 72},
+    {-3, 269, 69, 358},   {331, 224, 416, 279}, {268, 240, 336, 312}, {200, 326, 285, 364},
+    {56, 308, 132, 368},  {37, 23, 94, 79},     {102, 14, 156, 107},  {2, -27, 46, 72},
     {200, 145, 297, 206}, {315, 42, 348, 68}};
 
-std::int64_t areaOf(const std::vector<Box>& boxes)
-{
+std::int64_t areaOf(const std::vector<Box>& boxes) {
     std::int64_t sum = 0;
     for (const Box& b : boxes)
         sum += std::int64_t{b.right - b.left} * (b.bottom - b.top);
     return sum;
 }
 
-Scene sceneOf(const std::vector<Box>& boxes)
-{
-    Scene scene;
+RechtListe listOf(const std::vector<Box>& boxes) {
+    RechtListe list;
     for (const Box& b : boxes)
-        scene.RechtList.push_back(rechtOf(b));
-    return scene;
+        list.push_back(rechtOf(b));
+    return list;
 }
 
-TEST(Batches, FirstBatchGivesThreeOverlaps)
-{
+TEST(Batches, FirstBatchGivesThreeOverlaps) {
     Scene scene;
     scene.CreateRechtecke(10, Width, Height);
     EXPECT_EQ(boxesOf(scene.RechtList), FirstBatch);
@@ -53,8 +49,7 @@ TEST(Batches, FirstBatchGivesThreeOverlaps)
     }
 }
 
-TEST(Batches, SecondBatchGivesSeventeenOverlapsInPairOrder)
-{
+TEST(Batches, SecondBatchGivesSeventeenOverlapsInPairOrder) {
     Scene scene;
     scene.CreateRechtecke(10, Width, Height);
     scene.CreateRechtecke(10, Width, Height);
@@ -62,8 +57,8 @@ TEST(Batches, SecondBatchGivesSeventeenOverlapsInPairOrder)
     all.insert(all.end(), SecondBatch.begin(), SecondBatch.end());
     ASSERT_EQ(boxesOf(scene.RechtList), all);
 
-    const std::pair<int, int> pairs[] = {{0, 15}, {0, 17}, {1, 4},   {1, 5},   {1, 16},  {2, 10},
-                                         {3, 18}, {4, 15}, {5, 7},   {5, 16},  {6, 13},  {8, 11},
+    const std::pair<int, int> pairs[] = {{0, 15}, {0, 17}, {1, 4},   {1, 5},   {1, 16}, {2, 10},
+                                         {3, 18}, {4, 15}, {5, 7},   {5, 16},  {6, 13}, {8, 11},
                                          {8, 12}, {9, 11}, {10, 14}, {11, 12}, {15, 17}};
     std::vector<Box> expected;
     for (auto [i, j] : pairs)
@@ -72,14 +67,13 @@ TEST(Batches, SecondBatchGivesSeventeenOverlapsInPairOrder)
     scene.CalcOverlaps();
     const std::vector<Box> got = boxesOf(scene.OverlapList);
     EXPECT_EQ(got, expected);
-    EXPECT_EQ(got[5], FirstBatch[2]);                 // rectangle 2 lies inside rectangle 10
-    EXPECT_EQ(got[1], (Box{2, -11, 46, 32}));         // reaches above the drawing area
-    EXPECT_EQ(got[13], (Box{367, 224, 416, 275}));    // reaches past its right edge
+    EXPECT_EQ(got[5], FirstBatch[2]);              // rectangle 2 lies inside rectangle 10
+    EXPECT_EQ(got[1], (Box{2, -11, 46, 32}));      // reaches above the drawing area
+    EXPECT_EQ(got[13], (Box{367, 224, 416, 275})); // reaches past its right edge
     EXPECT_EQ(scene.CalcArea(), areaOf(expected));
 }
 
-TEST(Batches, ThirdBatchAfterDeleteContinuesTheSequence)
-{
+TEST(Batches, ThirdBatchAfterDeleteContinuesTheSequence) {
     Scene scene;
     scene.CreateRechtecke(10, Width, Height);
     scene.CreateRechtecke(10, Width, Height);
@@ -91,8 +85,7 @@ TEST(Batches, ThirdBatchAfterDeleteContinuesTheSequence)
     EXPECT_EQ(boxesOf(scene.OverlapList), naiveOverlaps(scene.RechtList));
 }
 
-TEST(CalcOverlaps, PairsOfRectangles)
-{
+TEST(CalcOverlaps, PairsOfRectangles) {
     struct Case {
         const char* name;
         Box a, b;
@@ -111,15 +104,16 @@ TEST(CalcOverlaps, PairsOfRectangles)
         {"inverted one across", {0, 0, 100, 100}, {60, 60, 40, 40}, {}},
     };
     for (const Case& c : cases) {
-        Scene scene = sceneOf({c.a, c.b});
+        Scene scene;
+        scene.RechtList = listOf({c.a, c.b});
         scene.CalcOverlaps();
         EXPECT_EQ(boxesOf(scene.OverlapList), c.overlaps) << c.name;
     }
 }
 
-TEST(CalcOverlaps, ThreeRectanglesWithACommonRegion)
-{
-    Scene scene = sceneOf({{0, 0, 10, 10}, {5, 5, 15, 15}, {2, 3, 8, 9}});
+TEST(CalcOverlaps, ThreeRectanglesWithACommonRegion) {
+    Scene scene;
+    scene.RechtList = listOf({{0, 0, 10, 10}, {5, 5, 15, 15}, {2, 3, 8, 9}});
     scene.CalcOverlaps();
     const std::vector<Box> expected = {{5, 5, 10, 10}, {2, 3, 8, 9}, {5, 5, 8, 9}};
     EXPECT_EQ(boxesOf(scene.OverlapList), expected);
@@ -134,8 +128,7 @@ TEST(CalcOverlaps, ThreeRectanglesWithACommonRegion)
     }
 }
 
-TEST(CalcOverlaps, NoPairNoOverlapAndAreaZero)
-{
+TEST(CalcOverlaps, NoPairNoOverlapAndAreaZero) {
     for (std::size_t count : {0u, 1u}) {
         Scene scene;
         scene.CreateRechtecke(static_cast<std::int32_t>(count), Width, Height);
@@ -145,8 +138,7 @@ TEST(CalcOverlaps, NoPairNoOverlapAndAreaZero)
     }
 }
 
-TEST(CalcOverlaps, AppendsBehindWhatTheListHolds)
-{
+TEST(CalcOverlaps, AppendsBehindWhatTheListHolds) {
     Scene scene;
     scene.CreateRechtecke(10, Width, Height);
     scene.CalcOverlaps();
@@ -158,8 +150,7 @@ TEST(CalcOverlaps, AppendsBehindWhatTheListHolds)
     EXPECT_EQ(scene.CalcArea(), 2 * areaOf(once));
 }
 
-TEST(CalcOverlaps, MatchesThePlainPairLoopOnRandomScenes)
-{
+TEST(CalcOverlaps, MatchesThePlainPairLoopOnRandomScenes) {
     std::mt19937 gen(12345);
     constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t min = std::numeric_limits<std::int32_t>::min();
@@ -173,15 +164,15 @@ TEST(CalcOverlaps, MatchesThePlainPairLoopOnRandomScenes)
             // Mostly small boxes around the origin, some empty or inverted, some at the extremes.
             const bool extreme = kind(gen) == 0;
             auto coordinate = [&] { return extreme ? any(gen) : near(gen); };
-            scene.RechtList.push_back(rechtOf({coordinate(), coordinate(), coordinate(), coordinate()}));
+            scene.RechtList.push_back(
+                rechtOf({coordinate(), coordinate(), coordinate(), coordinate()}));
         }
         scene.CalcOverlaps();
         ASSERT_EQ(boxesOf(scene.OverlapList), naiveOverlaps(scene.RechtList)) << "round " << round;
     }
 }
 
-TEST(CalcArea, SumsBeyondThirtyTwoBits)
-{
+TEST(CalcArea, SumsBeyondThirtyTwoBits) {
     // Crowded rectangles overlap almost pairwise; the true sum passes 2^31.
     Scene scene;
     scene.CreateRechtecke(2000, 50, 50);

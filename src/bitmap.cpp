@@ -1,0 +1,22 @@
+#include "bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+
+void Bitmap::resize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    QImage resized;
+    if (width > 0 && height > 0) {
+        resized = QImage(width, height, QImage::Format_RGB32);
+        resized.fill(toQRgb(Colors::White));
+        // Pixels that both sizes share are kept.
+        const int rows = std::min(height, pixels.height());
+        const auto bytes = static_cast<std::size_t>(std::min(width, pixels.width())) * sizeof(QRgb);
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(resized.scanLine(y), pixels.constScanLine(y), bytes);
+    }
+    pixels = std::move(resized);
+    w = width;
+    h = height;
+}

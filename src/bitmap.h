@@ -1,0 +1,33 @@
+#pragma once
+
+#include "canvas.h"
+
+#include <QImage>
+
+// A picture that starts empty (0 x 0). Its pixels exist once width and height are both
+// non-zero; new pixels are white. It has one canvas for its whole life.
+class Bitmap {
+public:
+    Bitmap() = default;
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    int width() const { return w; }
+    int height() const { return h; }
+    void setWidth(int width) { resize(width, h); }
+    void setHeight(int height) { resize(w, height); }
+
+    Canvas& canvas() { return ownCanvas; }
+    const Canvas& canvas() const { return ownCanvas; }
+    // Format_RGB32; null while the bitmap is empty.
+    QImage& image() { return pixels; }
+    const QImage& image() const { return pixels; }
+
+private:
+    void resize(int width, int height);
+
+    int w = 0;
+    int h = 0;
+    QImage pixels;
+    Canvas ownCanvas{*this};
+};

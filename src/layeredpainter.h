@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <vector>
+
+// Paints rectangles topmost first. A pixel is written only by the first rectangle that
+// covers it, which is the one a painter working bottom up would have left on top, so
+// every pixel is written once, and a scene of millions of rectangles ends as soon as
+// every pixel is final. Pixels no rectangle covers keep what the image held before.
+class LayeredPainter {
+public:
+    explicit LayeredPainter(QImage& target);
+
+    // Paints the parts of the rectangle [left, right) x [top, bottom) that no earlier
+    // call covered: outline in pen, inside in brush, as Canvas::rectangle does.
+    void paintBelow(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                    QRgb pen, QRgb brush);
+    bool finished() const { return openPixels == 0; }
+
+private:
+    // Each row keeps, for every column, a link towards the next column not yet painted
+    // (the column itself while it is open; column `width` ends the row). Links are
+    // shortened as they are followed, so runs of painted pixels are skipped in one step.
+    std::int32_t nextOpen(std::int32_t* row, std::int32_t x);
+
+    QImage& image;
+    std::int32_t width;
+    std::int32_t height;
+    std::vector<std::int32_t> links;     // (width + 1) per row
+    std::vector<std::int32_t> openInRow; // pixels of each row not yet painted
+    std::int64_t openPixels;
+};

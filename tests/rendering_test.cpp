@@ -1,0 +1,288 @@
+#include "bitmap.h"
+#include "reference.h"
+#include "scene.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <limits>
+#include <random>
+
+namespace {
+
+constexpr int Width = 410;
+constexpr int Height = 394;
+
+TColor pixelAt(const Bitmap& bitmap, int x, int y) {
+    const QRgb p = bitmap.image().pixel(x, y);
+    return static_cast<TColor>(qRed(p) | qGreen(p) << 8 | qBlue(p) << 16);
+}
+
+// The plainest painter: for every pixel, the last rectangle that contains it decides.
+QImage naivePicture(const std::vector<TBaseRecht>& rechts, const std::vector<TBaseRecht>& overlaps,
+                    int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool frame = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            TColor color = frame ? Colors::Green : Colors::Black;
+            for (const auto* list : {&rechts, &overlaps}) {
+                for (const TBaseRecht& r : *list) {
+                    const Box b = boxOf(r);
+                    if (x < b.left || x >= b.right || y < b.top || y >= b.bottom)
+                        continue;
+                    const bool edge =
+                        x == b.left || x == b.right - 1 || y == b.top || y == b.bottom - 1;
+                    color = edge ? Colors::Green : (list == &rechts ? Colors::Red : Colors::Blue);
+                }
+            }
+            image.setPixel(x, y, toQRgb(color));
+        }
+    }
+    return image;
+}
+
+class Rendering : public ::testing::Test {
+protected:
+    Rendering() {
+        drawingArea.setWidth(Width);
+        drawingArea.setHeight(Height);
+        scene.InitBitmap(Width, Height);
+    }
+
+    void add(std::vector<TBaseRecht>& list, std::initializer_list<Box> boxes) {
+        for (const Box& b : boxes)
+            list.push_back(rechtOf(b));
+    }
+
+    Scene scene;
+    Bitmap drawingArea; // stands in for the window's drawing area
+};
+
+TEST(Bitmap, StartsEmptyAndGetsWhitePixelsOnceSized) {
+    Bitmap bitmap;
+    EXPECT_EQ(bitmap.width(), 0);
+    EXPECT_EQ(bitmap.height(), 0);
+    EXPECT_TRUE(bitmap.image().isNull());
+    bitmap.setWidth(3);
+    EXPECT_TRUE(bitmap.image().isNull());
+    bitmap.setHeight(2);
+    ASSERT_EQ(bitmap.image().size(), QSize(3, 2));
+    EXPECT_EQ(pixelAt(bitmap, 2, 1), Colors::White);
+
+    const Canvas& canvas = bitmap.canvas();
+    EXPECT_EQ(canvas.pen.color, Colors::Black);
+    EXPECT_EQ(canvas.pen.width, 1);
+    EXPECT_EQ(canvas.brush.color, Colors::White);
+}
+
+TEST(Color, RedIsTheLowByte) {
+    EXPECT_EQ(toQRgb(Colors::Red), qRgb(255, 0, 0));
+    EXPECT_EQ(toQRgb(Colors::Blue), qRgb(0, 0, 255));
+    EXPECT_EQ(toQRgb(Colors::Green), qRgb(0, 128, 0));
+}
+
+TEST(Canvas, DrawCopiesOneToOneClipped) {
+    Bitmap source, target;
+    source.setWidth(3);
+    source.setHeight(3);
+    source.canvas().pen.color = Colors::Red;
+    source.canvas().brush.color = Colors::Blue;
+    source.canvas().rectangle(0, 0, 3, 3); // red ring, blue centre
+    target.setWidth(4);
+    target.setHeight(4);
+
+    int changes = 0;
+    target.canvas().changed = [&] { ++changes; };
+    target.canvas().draw(-1, 2, source);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(pixelAt(target, 0, 2), Colors::Red);
+    EXPECT_EQ(pixelAt(target, 0, 3), Colors::Blue);
+    EXPECT_EQ(pixelAt(target, 1, 3), Colors::Red);
+    EXPECT_EQ(pixelAt(target, 2, 3), Colors::White);
+    EXPECT_EQ(pixelAt(target, 0, 1), Colors::White);
+
+    target.canvas().draw(std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), source);
+    Bitmap empty;
+    target.canvas().draw(0, 0, empty);
+    EXPECT_EQ(pixelAt(target, 0, 0), Colors::White);
+}
+
+TEST_F(Rendering, InitBitmapIsAllBlackAndLeavesTheDrawingAreaAlone) {
+    const QImage& image = scene.BitmapPaint.image();
+    ASSERT_EQ(image.size(), QSize(Width, Height));
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            ASSERT_EQ(image.pixel(x, y), toQRgb(Colors::Black)) << x << "," << y;
+    EXPECT_EQ(pixelAt(drawingArea, 0, 0), Colors::White);
+}
+
+TEST_F(Rendering, EmptySceneIsBlackWithAGreenFrame) {
+    scene.DrawAll(drawingArea.canvas());
+    EXPECT_EQ(drawingArea.image(), naivePicture({}, {}, Width, Height));
+    EXPECT_EQ(pixelAt(drawingArea, 0, 200), Colors::Green);
+    EXPECT_EQ(pixelAt(drawingArea, Width - 1, 200), Colors::Green);
+    EXPECT_EQ(pixelAt(drawingArea, 200, Height - 1), Colors::Green);
+    EXPECT_EQ(pixelAt(drawingArea, 1, 1), Colors::Black);
+}
+
+TEST_F(Rendering, ClearBitmapUsesWhateverPenTheCanvasHolds) {
+    scene.ClearBitmap(drawingArea.canvas()); // before any DrawAll: black pen, all black
+    EXPECT_EQ(pixelAt(drawingArea, 0, 0), Colors::Black);
+    EXPECT_EQ(pixelAt(drawingArea, Width - 1, Height - 1), Colors::Black);
+
+    add(scene.RechtList, {{10, 10, 50, 50}});
+    scene.DrawAll(drawingArea.canvas());
+    scene.ClearBitmap(drawingArea.canvas());
+    EXPECT_EQ(drawingArea.image(), naivePicture({}, {}, Width, Height));
+}
+
+TEST_F(Rendering, RectangleAcrossTheUpperLeftCorner) {
+    add(scene.RechtList, {{-43, -11, 53, 32}});
+    scene.DrawAll(drawingArea.canvas());
+    struct Pixel {
+        int x, y;
+        TColor color;
+    };
+    const Pixel pixels[] = {
+        {0, 0, Colors::Red},     {51, 30, Colors::Red},  {52, 0, Colors::Green},
+        {52, 31, Colors::Green}, {0, 31, Colors::Green}, {53, 0, Colors::Green}, // frame
+        {0, 32, Colors::Green},  {1, 32, Colors::Black}, {53, 1, Colors::Black},
+    };
+    for (const Pixel& p : pixels)
+        EXPECT_EQ(pixelAt(drawingArea, p.x, p.y), p.color) << p.x << "," << p.y;
+}
+
+TEST_F(Rendering, ThinOverlapsAreAllOutline) {
+    struct Case {
+        int size;
+        bool blueInside;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, false}, Case{3, true}}) {
+        Scene::ClearList(scene.OverlapList);
+        add(scene.OverlapList, {{100, 100, 100 + c.size, 140}, {200, 100, 240, 100 + c.size}});
+        scene.DrawAll(drawingArea.canvas());
+        bool blue = false;
+        for (int y = 100; y < 140; ++y)
+            for (int x : {100, 101, 102})
+                blue = blue || pixelAt(drawingArea, x, y) == Colors::Blue;
+        for (int x = 200; x < 240; ++x)
+            for (int y : {100, 101, 102})
+                blue = blue || pixelAt(drawingArea, x, y) == Colors::Blue;
+        EXPECT_EQ(blue, c.blueInside) << "size " << c.size;
+        EXPECT_EQ(pixelAt(drawingArea, 100, 120), Colors::Green);
+    }
+}
+
+TEST_F(Rendering, LaterRectanglesAndOverlapsLieOnTop) {
+    add(scene.RechtList, {{10, 10, 60, 60}, {30, 30, 90, 90}, {500, 500, 600, 600}});
+    add(scene.OverlapList, {{30, 30, 60, 60}});
+    scene.OverlapList[0].SetColor(Colors::Black); // as the overlap computation leaves it
+    scene.DrawAll(drawingArea.canvas());
+    EXPECT_EQ(drawingArea.image(), naivePicture(scene.RechtList, scene.OverlapList, Width, Height));
+    EXPECT_EQ(pixelAt(drawingArea, 40, 40), Colors::Blue);
+    EXPECT_EQ(pixelAt(drawingArea, 70, 70), Colors::Red);
+    EXPECT_EQ(pixelAt(drawingArea, 20, 20), Colors::Red);
+    for (const TBaseRecht& r : scene.RechtList)
+        EXPECT_EQ(r.Color, Colors::Red);
+    EXPECT_EQ(scene.OverlapList[0].Color, Colors::Blue);
+}
+
+TEST_F(Rendering, CanvasSettingsAfterEachOperation) {
+    struct Expected {
+        TColor pen, brush;
+    };
+    auto check = [&](const char* after, Expected e) {
+        const Canvas& canvas = scene.BitmapPaint.canvas();
+        EXPECT_EQ(canvas.pen.color, e.pen) << after;
+        EXPECT_EQ(canvas.pen.width, 1) << after;
+        EXPECT_EQ(canvas.brush.color, e.brush) << after;
+    };
+    check("InitBitmap", {Colors::Black, Colors::Black});
+    scene.ClearBitmap(drawingArea.canvas());
+    check("ClearBitmap first", {Colors::Black, Colors::Black});
+    scene.DrawAll(drawingArea.canvas());
+    check("DrawAll, empty", {Colors::Green, Colors::Black});
+    add(scene.RechtList, {{1, 1, 5, 5}});
+    scene.DrawAll(drawingArea.canvas());
+    check("DrawAll, rectangles", {Colors::Green, Colors::Red});
+    add(scene.OverlapList, {{1, 1, 3, 3}});
+    scene.DrawAll(drawingArea.canvas());
+    check("DrawAll, overlaps", {Colors::Green, Colors::Blue});
+    scene.ClearBitmap(drawingArea.canvas());
+    check("ClearBitmap", {Colors::Green, Colors::Black});
+}
+
+TEST_F(Rendering, EachDrawCopiesTheWholePictureOnce) {
+    int copies = 0;
+    drawingArea.canvas().changed = [&] { ++copies; };
+    scene.CreateRechtecke(10, Width, Height);
+    scene.DrawAll(drawingArea.canvas());
+    EXPECT_EQ(copies, 1);
+    scene.ClearBitmap(drawingArea.canvas());
+    EXPECT_EQ(copies, 2);
+}
+
+TEST_F(Rendering, FirstBatchLooksAsDrawnOneByOne) {
+    scene.CreateRechtecke(10, Width, Height);
+    scene.CalcOverlaps();
+    scene.CreateRechtecke(10, Width, Height); // old overlaps stay on top of new rectangles
+    scene.DrawAll(drawingArea.canvas());
+    EXPECT_EQ(drawingArea.image(), naivePicture(scene.RechtList, scene.OverlapList, Width, Height));
+    if (const char* dir = std::getenv("OVERLAP_SNAPSHOT_DIR")) {
+        EXPECT_TRUE(drawingArea.image().save(QString(dir) + "/first-batches.png"));
+    }
+}
+
+// The fast painter against the plain one and against the per-pixel reference.
+TEST(DrawAllDifferential, RandomScenesAcrossEveryEdge) {
+    std::mt19937 gen(2024);
+    for (int round = 0; round < 30; ++round) {
+        const int width = std::uniform_int_distribution<int>(1, 70)(gen);
+        const int height = std::uniform_int_distribution<int>(1, 70)(gen);
+        std::uniform_int_distribution<int> coordinate(-30, 100);
+        std::uniform_int_distribution<int> extreme(std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max());
+        Scene scene;
+        scene.InitBitmap(width, height);
+        for (auto* list : {&scene.RechtList, &scene.OverlapList}) {
+            const int count = std::uniform_int_distribution<int>(0, 40)(gen);
+            for (int k = 0; k < count; ++k) {
+                const bool huge = k % 13 == 12; // now and then a coordinate at the int limits
+                auto c = [&] { return huge ? extreme(gen) : coordinate(gen); };
+                list->push_back(rechtOf({c(), c(), c(), c()}));
+            }
+        }
+        Bitmap drawn;
+        drawn.setWidth(width);
+        drawn.setHeight(height);
+        scene.DrawAll(drawn.canvas());
+
+        Bitmap plain;
+        plain.setWidth(width);
+        plain.setHeight(height);
+        plain.canvas().pen.color = Colors::Green;
+        plain.canvas().brush.color = Colors::Black;
+        plain.canvas().rectangle(0, 0, width, height);
+        for (const auto* list : {&scene.RechtList, &scene.OverlapList})
+            for (const TBaseRecht& r : *list)
+                r.Draw(plain.canvas());
+
+        const QImage reference = naivePicture(scene.RechtList, scene.OverlapList, width, height);
+        ASSERT_EQ(drawn.image(), reference) << "round " << round;
+        ASSERT_EQ(plain.image(), reference) << "round " << round;
+    }
+}
+
+TEST(DrawAllDifferential, LargeGeneratedScene) {
+    Scene scene;
+    scene.InitBitmap(120, 90);
+    scene.CreateRechtecke(300, 120, 90);
+    scene.CalcOverlaps();
+    Bitmap drawn;
+    drawn.setWidth(120);
+    drawn.setHeight(90);
+    scene.DrawAll(drawn.canvas());
+    EXPECT_EQ(drawn.image(), naivePicture(scene.RechtList, scene.OverlapList, 120, 90));
+}
+
+} // namespace
