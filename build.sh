@@ -10,7 +10,7 @@ mode=${1:-run}
 jobs=$(nproc)
 
 run_packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool)
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libxcb1-dev)
 
 install_missing() {
     local missing=()

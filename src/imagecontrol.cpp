@@ -1,0 +1,28 @@
+#include "imagecontrol.h"
+
+#include <QPainter>
+
+ImageControl::ImageControl(QWidget* parent)
+    : QWidget(parent) {
+    // Without a picture the window behind shows through.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+Canvas& ImageControl::canvas() {
+    if (!shown) {
+        shown = std::make_unique<Bitmap>();
+        shown->setWidth(width());
+        shown->setHeight(height());
+        shown->canvas().changed = [this] { update(); };
+    }
+    return shown->canvas();
+}
+
+void ImageControl::paintEvent(QPaintEvent*) {
+    if (!shown || shown->image().isNull())
+        return;
+    // One picture pixel per logical pixel; on a high-density screen the painter's
+    // default (no smooth transform) scales by nearest neighbour, so edges stay crisp.
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), shown->image());
+}

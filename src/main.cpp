@@ -1,0 +1,179 @@
+#include "main.h"
+
+#include "captionfit.h"
+#include "command.h"
+#include "imagecontrol.h"
+#include "stepscrollbar.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// The window's layout, in logical pixels of its client area.
+constexpr QRect ImagePaintGeometry(32, 32, 410, 394);
+constexpr QRect Label1Geometry(464, 88, 113, 16);
+constexpr QRect Label_NumbersGeometry(579, 88, 21, 16);
+constexpr QRect Label_areaGeometry(467, 160, 119, 16);
+constexpr QRect Label2Geometry(464, 144, 122, 16);
+constexpr QRect Button_createRechtGeometry(464, 32, 137, 25);
+constexpr QRect Button_deleteGeometry(464, 208, 137, 25);
+constexpr QRect Button_OverlapGeometry(464, 112, 137, 25);
+constexpr QRect ScrollBar_NumbersGeometry(464, 64, 137, 16);
+constexpr QSize WindowSize(626, 513);
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QRect& geometry,
+                        const QString& text) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setPalette(QApplication::palette()); // controls keep the platform's look
+    button->setAutoDefault(true); // Enter clicks the focused button; there is no default one
+    return button;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QScrollArea(parent)
+    , client(new QWidget) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setWidgetResizable(true);
+
+    QFont windowFont(QStringLiteral("Tahoma"));
+    windowFont.setPixelSize(13);
+    windowFont.setStyleHint(QFont::SansSerif);
+    client->setFont(windowFont);
+
+    ImagePaint = new ImageControl(client);
+    ImagePaint->setObjectName(QStringLiteral("ImagePaint"));
+    ImagePaint->setGeometry(ImagePaintGeometry);
+    ImagePaint->setAccessibleName(QStringLiteral("Zeichenfläche"));
+    Label1 = makeLabel(client, "Label1", Label1Geometry, QStringLiteral("generate per Click: "));
+    Label_Numbers =
+        makeLabel(client, "Label_Numbers", Label_NumbersGeometry, QStringLiteral("___"));
+    Label_area =
+        makeLabel(client, "Label_area", Label_areaGeometry, QStringLiteral("_________________"));
+    Label2 = makeLabel(client, "Label2", Label2Geometry, QStringLiteral("Überlagerungsfläche:"));
+    Button_createRecht = makeButton(client, "Button_createRecht", Button_createRechtGeometry,
+                                    QStringLiteral("Rechtecke erstellen"));
+    Button_delete = makeButton(client, "Button_delete", Button_deleteGeometry,
+                               QStringLiteral("Rechtecke löschen"));
+    Button_Overlap = makeButton(client, "Button_Overlap", Button_OverlapGeometry,
+                                QStringLiteral("Überlagerungsflächen"));
+    ScrollBar_Numbers = new StepScrollBar(client);
+    ScrollBar_Numbers->setObjectName(QStringLiteral("ScrollBar_Numbers"));
+    ScrollBar_Numbers->setGeometry(ScrollBar_NumbersGeometry);
+    ScrollBar_Numbers->setPalette(QApplication::palette());
+    ScrollBar_Numbers->setRange(1, 50);
+    ScrollBar_Numbers->setSingleStep(1);
+    ScrollBar_Numbers->setPageStep(1);
+    ScrollBar_Numbers->setValue(10);
+
+    setTabOrder(Button_createRecht, Button_delete);
+    setTabOrder(Button_delete, Button_Overlap);
+    setTabOrder(Button_Overlap, ScrollBar_Numbers);
+    Button_createRecht->setFocus();
+
+    // Screen readers announce each value with the caption that names it.
+    Label1->setBuddy(ScrollBar_Numbers);
+    Label2->setBuddy(Label_area);
+    ScrollBar_Numbers->setAccessibleName(Label1->text().trimmed());
+
+    fitCaptions();
+    client->setMinimumSize(Button_createRechtGeometry.right() + 1, ImagePaintGeometry.bottom() + 1);
+    setWidget(client);
+    resize(WindowSize);
+
+    // Bound after the stored position is in place, so construction raises no change.
+    connect(ScrollBar_Numbers, &QScrollBar::valueChanged, this,
+            [this] { ScrollBar_NumbersChange(); });
+    connect(Button_createRecht, &QPushButton::clicked, this, [this] { Button_createRechtClick(); });
+    connect(Button_Overlap, &QPushButton::clicked, this, [this] { Button_OverlapClick(); });
+    connect(Button_delete, &QPushButton::clicked, this, [this] { Button_deleteClick(); });
+
+    runCommand([this] { FormCreate(); });
+}
+
+void TForm1::fitCaptions() {
+    // One font for the whole window, narrowed until every caption fits its place.
+    constexpr int buttonBevelAndAir = 16;
+    const int buttonText = Button_createRechtGeometry.width() - buttonBevelAndAir;
+    const int beforeCount = Label_NumbersGeometry.left() - Label1Geometry.left() - 2;
+    const int column = Button_createRechtGeometry.width();
+
+    QFont font = client->font();
+    for (const QPushButton* button : {Button_createRecht, Button_delete, Button_Overlap})
+        font = fittingFont(font, button->text(), buttonText);
+    font = fittingFont(font, Label1->text(), beforeCount);
+    font = fittingFont(font, Label2->text(), column);
+    client->setFont(font);
+    for (QLabel* label : {Label1, Label_Numbers, Label_area, Label2})
+        label->adjustSize();
+}
+
+void TForm1::setCaption(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize(); // sized to its text, left edge kept
+}
+
+void TForm1::setAreaCaption(const QString& text) {
+    setCaption(Label_area, text);
+    Label_area->setAccessibleName(Label2->text() + u' ' + text);
+}
+
+void TForm1::FormCreate() {
+    QPalette palette = client->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    client->setPalette(palette);
+    client->setAutoFillBackground(true);
+
+    setCaption(Label_Numbers, QString::number(ScrollBar_Numbers->value()));
+    state.Numbers = ScrollBar_Numbers->value();
+    setAreaCaption(QStringLiteral("0"));
+    state.InitBitmap(ImagePaint->width(), ImagePaint->height());
+}
+
+void TForm1::ScrollBar_NumbersChange() {
+    setCaption(Label_Numbers, QString::number(ScrollBar_Numbers->value()));
+    state.Numbers = ScrollBar_Numbers->value();
+}
+
+void TForm1::Button_createRechtClick() {
+    runCommand([this] {
+        state.CreateRechtecke(state.Numbers, ImagePaint->width(), ImagePaint->height());
+        state.DrawAll(ImagePaint->canvas());
+    });
+}
+
+void TForm1::Button_OverlapClick() {
+    runCommand([this] {
+        Scene::ClearList(state.OverlapList);
+        state.CalcOverlaps();
+        state.DrawAll(ImagePaint->canvas());
+        setAreaCaption(QString::number(state.CalcArea()));
+    });
+}
+
+void TForm1::Button_deleteClick() {
+    runCommand([this] {
+        Scene::ClearList(state.RechtList);
+        Scene::ClearList(state.OverlapList);
+        setAreaCaption(QStringLiteral("0"));
+        state.ClearBitmap(ImagePaint->canvas());
+    });
+}

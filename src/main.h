@@ -1,0 +1,45 @@
+#pragma once
+
+#include "scene.h"
+
+#include <QScrollArea>
+
+class ImageControl;
+class QLabel;
+class QPushButton;
+class StepScrollBar;
+
+// The main window: the drawing area, three commands, the count per click and the
+// summed overlap area. It only wires controls to the scene.
+class TForm1 : public QScrollArea {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    const Scene& scene() const { return state; }
+
+private:
+    void FormCreate();
+    void ScrollBar_NumbersChange();
+    void Button_createRechtClick();
+    void Button_OverlapClick();
+    void Button_deleteClick();
+
+    void fitCaptions();
+    void setAreaCaption(const QString& text);
+    static void setCaption(QLabel* label, const QString& text);
+
+    QWidget* client; // the window's area inside its scroll bars
+    ImageControl* ImagePaint;
+    QPushButton* Button_createRecht;
+    QPushButton* Button_delete;
+    QPushButton* Button_Overlap;
+    StepScrollBar* ScrollBar_Numbers;
+    QLabel* Label1;
+    QLabel* Label_Numbers;
+    QLabel* Label_area;
+    QLabel* Label2;
+
+    Scene state;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QScrollBar>
+
+// A horizontal scroll bar whose keys move as on a classic desktop: Left and Page Up
+// step down, Right and Page Down step up, Home and End go to the limits. Qt's own
+// horizontal bar inverts some of these.
+class StepScrollBar : public QScrollBar {
+public:
+    explicit StepScrollBar(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};

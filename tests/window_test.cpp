@@ -1,0 +1,305 @@
+#include "imagecontrol.h"
+#include "main.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <new>
+
+// Allocation failure on demand: the next allocation of at least this many bytes throws.
+// Only this test binary replaces operator new; the program itself has no hook.
+static std::size_t failAllocationFrom = 0;
+
+void* operator new(std::size_t size) {
+    if (failAllocationFrom != 0 && size >= failAllocationFrom) {
+        failAllocationFrom = 0;
+        throw std::bad_alloc();
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr QRgb Black = 0xff000000;
+constexpr QRgb Green = 0xff008000;
+constexpr QRgb Blue = 0xff0000ff;
+
+struct Box {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Closes the next modal box as soon as it shows, and tells what it said.
+void closeNextBox(Box& seen) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &seen] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen = {box->windowTitle(), box->text(), box->icon()};
+            box->accept();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    TForm1* form = nullptr;
+
+    template <class T> T* control(const char* name) {
+        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    QPushButton* button(const char* name) { return control<QPushButton>(name); }
+    QString caption(const char* label) { return control<QLabel>(label)->text(); }
+    void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    const QImage& picture() { return control<ImageControl>("ImagePaint")->picture()->image(); }
+
+private slots:
+    void init() {
+        form = new TForm1;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+    }
+
+    void cleanup() { delete form; }
+
+    void startUpState() {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
+        QCOMPARE(caption("Label_Numbers"), QStringLiteral("10"));
+        QCOMPARE(caption("Label_area"), QStringLiteral("0"));
+        QCOMPARE(caption("Label1"), QStringLiteral("generate per Click: "));
+        QCOMPARE(caption("Label2"), QStringLiteral("Überlagerungsfläche:"));
+        QCOMPARE(button("Button_createRecht")->text(), QStringLiteral("Rechtecke erstellen"));
+        QCOMPARE(button("Button_delete")->text(), QStringLiteral("Rechtecke löschen"));
+        QCOMPARE(button("Button_Overlap")->text(), QStringLiteral("Überlagerungsflächen"));
+        QCOMPARE(form->scene().Numbers, 10);
+        QVERIFY(form->scene().RechtList.empty());
+        QVERIFY(form->scene().OverlapList.empty());
+        QVERIFY(control<ImageControl>("ImagePaint")->picture() == nullptr);
+
+        const QImage& bitmap = form->scene().BitmapPaint.image();
+        QCOMPARE(bitmap.size(), QSize(410, 394));
+        QCOMPARE(bitmap, [&] {
+            QImage black(bitmap.size(), bitmap.format());
+            black.fill(Black);
+            return black;
+        }());
+    }
+
+    void layoutKeepsItsPlaceWhenResized() {
+        const QRect stored[] = {{32, 32, 410, 394},
+                                {464, 32, 137, 25},
+                                {464, 208, 137, 25},
+                                {464, 112, 137, 25},
+                                {464, 64, 137, 16}};
+        const char* names[] = {"ImagePaint", "Button_createRecht", "Button_delete",
+                               "Button_Overlap", "ScrollBar_Numbers"};
+        for (QSize size : {QSize(626, 513), QSize(900, 700), QSize(300, 200)}) {
+            form->resize(size);
+            QCoreApplication::processEvents();
+            for (int i = 0; i < 5; ++i)
+                QCOMPARE(control<QWidget>(names[i])->geometry(), stored[i]);
+        }
+        // Smaller than its controls: the window scrolls.
+        QVERIFY(form->horizontalScrollBar()->isVisible());
+        QVERIFY(form->verticalScrollBar()->isVisible());
+    }
+
+    void captionsFitWithoutTouchingTheirNeighbours() {
+        for (const char* name : {"Button_createRecht", "Button_delete", "Button_Overlap"}) {
+            QPushButton* b = button(name);
+            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) < b->width() - 8, name);
+        }
+        auto* label1 = control<QLabel>("Label1");
+        QVERIFY(label1->geometry().right() < control<QLabel>("Label_Numbers")->x());
+        QVERIFY(label1->width() >= label1->fontMetrics().horizontalAdvance(label1->text()));
+        auto* label2 = control<QLabel>("Label2");
+        QVERIFY(label2->geometry().bottom() < control<QLabel>("Label_area")->y());
+        QVERIFY(label2->geometry().right() <= button("Button_Overlap")->geometry().right());
+    }
+
+    void commandsRunThroughFourSteps() {
+        const auto& scene = form->scene();
+        click("Button_createRecht");
+        click("Button_Overlap");
+        QCOMPARE(scene.RechtList.size(), 10u);
+        QCOMPARE(scene.OverlapList.size(), 3u);
+        QCOMPARE(caption("Label_area"), QStringLiteral("1307"));
+        QCOMPARE(picture(), scene.BitmapPaint.image());
+        QCOMPARE(picture().pixel(145, 60), Blue); // inside the overlap (139, 49)-(158, 82)
+
+        click("Button_createRecht"); // old overlaps and sum stay
+        QCOMPARE(scene.RechtList.size(), 20u);
+        QCOMPARE(scene.OverlapList.size(), 3u);
+        QCOMPARE(caption("Label_area"), QStringLiteral("1307"));
+        QCOMPARE(picture().pixel(145, 60), Blue);
+
+        click("Button_Overlap");
+        QCOMPARE(scene.OverlapList.size(), 17u);
+        QCOMPARE(caption("Label_area"), QString::number(scene.CalcArea()));
+        QVERIFY(scene.CalcArea() > 1307);
+
+        click("Button_delete");
+        QVERIFY(scene.RechtList.empty());
+        QVERIFY(scene.OverlapList.empty());
+        QCOMPARE(caption("Label_area"), QStringLiteral("0"));
+        QCOMPARE(picture().pixel(0, 0), Green);
+        QCOMPARE(picture().pixel(1, 1), Black);
+        QCOMPARE(picture().pixel(145, 60), Black);
+
+        click("Button_createRecht");
+        click("Button_Overlap");
+        QCOMPARE(scene.OverlapList.size(), 6u);
+        QCOMPARE(picture(), scene.BitmapPaint.image());
+    }
+
+    void overlapTwiceGivesTheSameSum() {
+        click("Button_createRecht");
+        click("Button_createRecht");
+        click("Button_Overlap");
+        const QString first = caption("Label_area");
+        click("Button_Overlap");
+        QCOMPARE(caption("Label_area"), first);
+        QCOMPARE(form->scene().OverlapList.size(), 17u);
+    }
+
+    void deleteRightAfterStartUpIsAllBlack() {
+        click("Button_delete");
+        QCOMPARE(caption("Label_area"), QStringLiteral("0"));
+        QImage black(410, 394, QImage::Format_RGB32);
+        black.fill(Black);
+        QCOMPARE(picture(), black);
+    }
+
+    void scrollBarKeys_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("right") << 10 << int(Qt::Key_Right) << 11;
+        QTest::newRow("left") << 10 << int(Qt::Key_Left) << 9;
+        QTest::newRow("page down") << 10 << int(Qt::Key_PageDown) << 11;
+        QTest::newRow("page up") << 10 << int(Qt::Key_PageUp) << 9;
+        QTest::newRow("home") << 10 << int(Qt::Key_Home) << 1;
+        QTest::newRow("end") << 10 << int(Qt::Key_End) << 50;
+        QTest::newRow("left at 1") << 1 << int(Qt::Key_Left) << 1;
+        QTest::newRow("right at 50") << 50 << int(Qt::Key_Right) << 50;
+    }
+
+    void scrollBarKeys() {
+        QFETCH(int, start);
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        auto* bar = control<QScrollBar>("ScrollBar_Numbers");
+        bar->setValue(start);
+        bar->setFocus();
+        QSignalSpy changes(bar, &QScrollBar::valueChanged);
+        QTest::keyClick(bar, Qt::Key(key));
+        QCOMPARE(bar->value(), expected);
+        QCOMPARE(changes.size(), expected == start ? 0 : 1);
+        QCOMPARE(caption("Label_Numbers"), QString::number(expected));
+        QCOMPARE(form->scene().Numbers, expected);
+    }
+
+    void countChangeAppliesFromTheNextClick() {
+        auto* bar = control<QScrollBar>("ScrollBar_Numbers");
+        bar->setValue(3);
+        click("Button_createRecht");
+        QCOMPARE(form->scene().RechtList.size(), 3u);
+        bar->setValue(50);
+        click("Button_createRecht");
+        QCOMPARE(form->scene().RechtList.size(), 53u);
+        QCOMPARE(bar->value(), 50); // commands leave the count alone
+        QCOMPARE(caption("Label_Numbers"), QStringLiteral("50"));
+    }
+
+    void tabOrderAndKeys() {
+        QCOMPARE(QApplication::focusWidget(), button("Button_createRecht"));
+        const char* order[] = {"Button_delete", "Button_Overlap", "ScrollBar_Numbers",
+                               "Button_createRecht"};
+        for (const char* name : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+        }
+
+        QTest::keyClick(button("Button_createRecht"), Qt::Key_Space);
+        QCOMPARE(form->scene().RechtList.size(), 10u);
+        QTest::keyClick(button("Button_createRecht"), Qt::Key_Return);
+        QCOMPARE(form->scene().RechtList.size(), 20u);
+        QTest::keyClick(button("Button_createRecht"), Qt::Key_Escape);
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->scene().RechtList.size(), 20u);
+        QVERIFY(!button("Button_Overlap")->isDefault());
+    }
+
+    void accessibleNames() {
+        auto name = [](QWidget* w) {
+            return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+        };
+        QCOMPARE(name(button("Button_Overlap")), QStringLiteral("Überlagerungsflächen"));
+        QCOMPARE(name(control<QWidget>("ScrollBar_Numbers")),
+                 QStringLiteral("generate per Click:"));
+        QCOMPARE(name(control<QWidget>("Label_Numbers")), QStringLiteral("10"));
+        click("Button_createRecht");
+        click("Button_Overlap");
+        QCOMPARE(name(control<QWidget>("Label_area")), QStringLiteral("Überlagerungsfläche: 1307"));
+        QVERIFY(!name(control<QWidget>("ImagePaint")).isEmpty());
+    }
+
+    void failureInACommandIsReportedAndTheProgramGoesOn() {
+        const auto& scene = form->scene();
+        control<QScrollBar>("ScrollBar_Numbers")->setValue(50);
+        for (int i = 0; i < 20; ++i)
+            click("Button_createRecht");
+        click("Button_Overlap");
+        const QString sum = caption("Label_area");
+        const QImage shown = picture();
+
+        Box seen;
+        closeNextBox(seen);
+        failAllocationFrom = 64 * 1024; // the overlap list, not the event machinery
+        click("Button_Overlap");
+        failAllocationFrom = 0;
+
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.text, QStringLiteral("Out of memory."));
+        QCOMPARE(seen.title, QCoreApplication::applicationName());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QCOMPARE(scene.RechtList.size(), 1000u);
+        QVERIFY(scene.OverlapList.empty()); // emptied before the failing step
+        QCOMPARE(caption("Label_area"), sum);
+        QCOMPARE(picture(), shown);
+
+        click("Button_delete");
+        click("Button_createRecht");
+        click("Button_Overlap");
+        QCOMPARE(scene.RechtList.size(), 50u);
+        QCOMPARE(caption("Label_area"), QString::number(scene.CalcArea()));
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
