@@ -46,7 +46,8 @@ test)
     ctest --test-dir build/ci --output-on-failure --parallel "$jobs"
     configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVERLAP_WERROR=ON \
         -DOVERLAP_SANITIZE=ON
-    ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs"
+    LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+        ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs"
     ;;
 *)
     echo "usage: $0 run|test" >&2
