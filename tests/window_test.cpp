@@ -16,10 +16,13 @@
 // Allocation failure on demand: the next allocation of at least this many bytes throws.
 // Only this test binary replaces operator new; the program itself has no hook.
 static std::size_t failAllocationFrom = 0;
+static bool waitCursorAtFailure = false;
 
 void* operator new(std::size_t size) {
     if (failAllocationFrom != 0 && size >= failAllocationFrom) {
         failAllocationFrom = 0;
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        waitCursorAtFailure = cursor && cursor->shape() == Qt::WaitCursor;
         throw std::bad_alloc();
     }
     if (void* p = std::malloc(size == 0 ? 1 : size))
@@ -284,6 +287,7 @@ private slots:
         click("Button_Overlap");
         failAllocationFrom = 0;
 
+        QVERIFY(waitCursorAtFailure);
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.text, QStringLiteral("Out of memory."));
         QCOMPARE(seen.title, QCoreApplication::applicationName());
