@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-void Bitmap::resize(int width, int height) {
+void Bitmap::resize(int width, int height)
+{
     width = std::max(width, 0);
     height = std::max(height, 0);
     QImage resized;

@@ -8,7 +8,8 @@
 
 namespace {
 
-void fillRun(QRgb* line, int begin, int end, int width, QRgb color) {
+void fillRun(QRgb* line, int begin, int end, int width, QRgb color)
+{
     begin = std::clamp(begin, 0, width);
     end = std::clamp(end, 0, width);
     if (begin < end)
@@ -17,7 +18,8 @@ void fillRun(QRgb* line, int begin, int end, int width, QRgb color) {
 
 } // namespace
 
-void Canvas::rectangle(int x1, int y1, int x2, int y2) {
+void Canvas::rectangle(int x1, int y1, int x2, int y2)
+{
     if (x1 >= x2 || y1 >= y2 || bitmap.image().isNull())
         return;
     QImage& image = bitmap.image();
@@ -37,7 +39,8 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2) {
     notify();
 }
 
-void Canvas::draw(int x, int y, const Bitmap& source) {
+void Canvas::draw(int x, int y, const Bitmap& source)
+{
     QImage& image = bitmap.image();
     const QImage& from = source.image();
     if (image.isNull() || from.isNull())
@@ -61,7 +64,8 @@ void Canvas::draw(int x, int y, const Bitmap& source) {
     notify();
 }
 
-void Canvas::notify() {
+void Canvas::notify()
+{
     if (changed)
         changed();
 }

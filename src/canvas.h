@@ -19,7 +19,8 @@ struct Brush {
 class Canvas {
 public:
     explicit Canvas(Bitmap& target)
-        : bitmap(target) {}
+        : bitmap(target)
+    {}
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 

@@ -2,7 +2,8 @@
 
 #include <QFontMetrics>
 
-QFont fittingFont(QFont font, const QString& text, int width) {
+QFont fittingFont(QFont font, const QString& text, int width)
+{
     constexpr int narrowest = 80; // per cent of the normal width
     constexpr int smallest = 9;   // pixels
     while (QFontMetrics(font).horizontalAdvance(text) > width) {

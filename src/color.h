@@ -15,7 +15,8 @@ inline constexpr TColor White = 0xFFFFFF;
 } // namespace Colors
 
 // The one place where a colour becomes a pixel value (QRgb is 0xAARRGGBB).
-constexpr QRgb toQRgb(TColor color) {
+constexpr QRgb toQRgb(TColor color)
+{
     return qRgb(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                 static_cast<int>((color >> 16) & 0xFF));
 }

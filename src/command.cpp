@@ -16,18 +16,21 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-void report(const QString& message) {
+void report(const QString& message)
+{
     QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
                           errorText(message));
 }
 
 } // namespace
 
-QString errorText(const QString& message) {
+QString errorText(const QString& message)
+{
     return message.endsWith(u'.') ? message : message + u'.';
 }
 
-void runCommand(const std::function<void()>& command) {
+void runCommand(const std::function<void()>& command)
+{
     QString failure;
     {
         WaitCursor cursor;

@@ -3,12 +3,14 @@
 #include <QPainter>
 
 ImageControl::ImageControl(QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+{
     // Without a picture the window behind shows through.
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-Canvas& ImageControl::canvas() {
+Canvas& ImageControl::canvas()
+{
     if (!shown) {
         shown = std::make_unique<Bitmap>();
         shown->setWidth(width());
@@ -18,7 +20,8 @@ Canvas& ImageControl::canvas() {
     return shown->canvas();
 }
 
-void ImageControl::paintEvent(QPaintEvent*) {
+void ImageControl::paintEvent(QPaintEvent*)
+{
     if (!shown || shown->image().isNull())
         return;
     // One picture pixel per logical pixel; on a high-density screen the painter's

@@ -11,14 +11,16 @@ LayeredPainter::LayeredPainter(QImage& target)
     , height(image.height())
     , links(static_cast<std::size_t>(width + 1) * static_cast<std::size_t>(height))
     , openInRow(static_cast<std::size_t>(height), width)
-    , openPixels(std::int64_t{width} * height) {
+    , openPixels(std::int64_t{width} * height)
+{
     for (std::int32_t y = 0; y < height; ++y) {
         std::int32_t* row = links.data() + static_cast<std::size_t>(y) * (width + 1);
         std::iota(row, row + width + 1, 0);
     }
 }
 
-std::int32_t LayeredPainter::nextOpen(std::int32_t* row, std::int32_t x) {
+std::int32_t LayeredPainter::nextOpen(std::int32_t* row, std::int32_t x)
+{
     while (row[x] != x) {
         row[x] = row[row[x]]; // path halving
         x = row[x];
@@ -27,7 +29,8 @@ std::int32_t LayeredPainter::nextOpen(std::int32_t* row, std::int32_t x) {
 }
 
 void LayeredPainter::paintBelow(std::int32_t left, std::int32_t top, std::int32_t right,
-                                std::int32_t bottom, QRgb pen, QRgb brush) {
+                                std::int32_t bottom, QRgb pen, QRgb brush)
+{
     if (left >= right || top >= bottom || right <= 0 || bottom <= 0 || left >= width ||
         top >= height)
         return;

@@ -23,7 +23,8 @@ constexpr QRect Button_OverlapGeometry(464, 112, 137, 25);
 constexpr QRect ScrollBar_NumbersGeometry(464, 64, 137, 16);
 constexpr QSize WindowSize(626, 513);
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text) {
+QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text)
+{
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
@@ -34,7 +35,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry, cons
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QRect& geometry,
-                        const QString& text) {
+                        const QString& text)
+{
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
@@ -47,7 +49,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QRect& geometry
 
 TForm1::TForm1(QWidget* parent)
     : QScrollArea(parent)
-    , client(new QWidget) {
+    , client(new QWidget)
+{
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setFrameShape(QFrame::NoFrame);
@@ -109,7 +112,8 @@ TForm1::TForm1(QWidget* parent)
     runCommand([this] { FormCreate(); });
 }
 
-void TForm1::fitCaptions() {
+void TForm1::fitCaptions()
+{
     // One font for the whole window, narrowed until every caption fits its place.
     constexpr int buttonBevelAndAir = 16;
     const int buttonText = Button_createRechtGeometry.width() - buttonBevelAndAir;
@@ -126,17 +130,20 @@ void TForm1::fitCaptions() {
         label->adjustSize();
 }
 
-void TForm1::setCaption(QLabel* label, const QString& text) {
+void TForm1::setCaption(QLabel* label, const QString& text)
+{
     label->setText(text);
     label->adjustSize(); // sized to its text, left edge kept
 }
 
-void TForm1::setAreaCaption(const QString& text) {
+void TForm1::setAreaCaption(const QString& text)
+{
     setCaption(Label_area, text);
     Label_area->setAccessibleName(Label2->text() + u' ' + text);
 }
 
-void TForm1::FormCreate() {
+void TForm1::FormCreate()
+{
     QPalette palette = client->palette();
     palette.setColor(QPalette::Window, Qt::black);
     client->setPalette(palette);
@@ -148,19 +155,22 @@ void TForm1::FormCreate() {
     state.InitBitmap(ImagePaint->width(), ImagePaint->height());
 }
 
-void TForm1::ScrollBar_NumbersChange() {
+void TForm1::ScrollBar_NumbersChange()
+{
     setCaption(Label_Numbers, QString::number(ScrollBar_Numbers->value()));
     state.Numbers = ScrollBar_Numbers->value();
 }
 
-void TForm1::Button_createRechtClick() {
+void TForm1::Button_createRechtClick()
+{
     runCommand([this] {
         state.CreateRechtecke(state.Numbers, ImagePaint->width(), ImagePaint->height());
         state.DrawAll(ImagePaint->canvas());
     });
 }
 
-void TForm1::Button_OverlapClick() {
+void TForm1::Button_OverlapClick()
+{
     runCommand([this] {
         Scene::ClearList(state.OverlapList);
         state.CalcOverlaps();
@@ -169,7 +179,8 @@ void TForm1::Button_OverlapClick() {
     });
 }
 
-void TForm1::Button_deleteClick() {
+void TForm1::Button_deleteClick()
+{
     runCommand([this] {
         Scene::ClearList(state.RechtList);
         Scene::ClearList(state.OverlapList);

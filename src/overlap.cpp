@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QIcon>
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QApplication application(argc, argv);
     QIcon icon;
     for (int size : {32, 64, 128, 256})

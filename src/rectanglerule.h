@@ -14,7 +14,8 @@ struct RowRule {
 };
 
 constexpr RowRule rowRule(std::int32_t left, std::int32_t top, std::int32_t right,
-                          std::int32_t bottom, std::int32_t y) {
+                          std::int32_t bottom, std::int32_t y)
+{
     if (y == top || y == bottom - 1)
         return {right, right};
     return {left + 1, std::max(left + 1, right - 1)};

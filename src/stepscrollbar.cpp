@@ -3,11 +3,13 @@
 #include <QKeyEvent>
 
 StepScrollBar::StepScrollBar(QWidget* parent)
-    : QScrollBar(Qt::Horizontal, parent) {
+    : QScrollBar(Qt::Horizontal, parent)
+{
     setFocusPolicy(Qt::StrongFocus); // a tab stop, unlike Qt's default
 }
 
-void StepScrollBar::keyPressEvent(QKeyEvent* event) {
+void StepScrollBar::keyPressEvent(QKeyEvent* event)
+{
     SliderAction action = SliderNoAction;
     switch (event->key()) {
     case Qt::Key_Left:

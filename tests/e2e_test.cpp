@@ -23,7 +23,8 @@ constexpr QPoint CreateButton(464 + 68, 32 + 12);
 constexpr QPoint OverlapButton(464 + 68, 112 + 12);
 constexpr QPoint DeleteButton(464 + 68, 208 + 12);
 
-std::optional<QString> run(const QString& command, const QStringList& arguments) {
+std::optional<QString> run(const QString& command, const QStringList& arguments)
+{
     QProcess process;
     process.start(command, arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
@@ -32,12 +33,14 @@ std::optional<QString> run(const QString& command, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-std::optional<QString> xdotool(const QStringList& arguments) {
+std::optional<QString> xdotool(const QStringList& arguments)
+{
     return run(QStringLiteral("xdotool"), arguments);
 }
 
 // What a window manager sends when the user closes a window.
-void sendCloseRequest(xcb_window_t window) {
+void sendCloseRequest(xcb_window_t window)
+{
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     auto atom = [&](const char* name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
@@ -67,21 +70,25 @@ struct ExpectedPicture {
     Scene scene;
     Bitmap picture;
 
-    ExpectedPicture() {
+    ExpectedPicture()
+    {
         scene.InitBitmap(DrawingArea.width(), DrawingArea.height());
         picture.setWidth(DrawingArea.width());
         picture.setHeight(DrawingArea.height());
     }
-    void create(int count) {
+    void create(int count)
+    {
         scene.CreateRechtecke(count, DrawingArea.width(), DrawingArea.height());
         scene.DrawAll(picture.canvas());
     }
-    void overlap() {
+    void overlap()
+    {
         Scene::ClearList(scene.OverlapList);
         scene.CalcOverlaps();
         scene.DrawAll(picture.canvas());
     }
-    void remove() {
+    void remove()
+    {
         Scene::ClearList(scene.RechtList);
         Scene::ClearList(scene.OverlapList);
         scene.ClearBitmap(picture.canvas());
@@ -91,7 +98,8 @@ struct ExpectedPicture {
 // One run of the program, seen from outside.
 class Program {
 public:
-    bool start() {
+    bool start()
+    {
         process.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), {});
         if (!process.waitForStarted())
             return false;
@@ -112,19 +120,22 @@ public:
         return true;
     }
 
-    bool click(QPoint at, int times = 1) {
+    bool click(QPoint at, int times = 1)
+    {
         return xdotool({"mousemove", "--window", window, QString::number(at.x()),
                         QString::number(at.y()), "click", "--repeat", QString::number(times),
                         "--delay", "5", "1"})
             .has_value();
     }
 
-    bool keys(const QStringList& names) {
+    bool keys(const QStringList& names)
+    {
         return xdotool(QStringList{"windowfocus", "--sync", window, "key"} + names).has_value();
     }
 
     // The screen follows a command within a moment; wait for it rather than guess.
-    bool shows(const QImage& expected, const char* step) {
+    bool shows(const QImage& expected, const char* step)
+    {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 20000) {
@@ -137,7 +148,8 @@ public:
         return false;
     }
 
-    bool changesFrom(const QImage& before) {
+    bool changesFrom(const QImage& before)
+    {
         QElapsedTimer timer;
         timer.start();
         while (drawingArea() == before && timer.elapsed() < 20000)
@@ -145,13 +157,15 @@ public:
         return drawingArea() != before;
     }
 
-    bool closeAndExitsWithZero() {
+    bool closeAndExitsWithZero()
+    {
         sendCloseRequest(window.toUInt());
         return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
                process.exitCode() == 0;
     }
 
-    qint64 addressSpaceInUse() const {
+    qint64 addressSpaceInUse() const
+    {
         QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
         if (!status.open(QIODevice::ReadOnly))
             return 0;
@@ -161,13 +175,15 @@ public:
         return 0;
     }
 
-    bool limitAddressSpace(qint64 bytes) {
+    bool limitAddressSpace(qint64 bytes)
+    {
         return run(QStringLiteral("prlimit"), {"--pid", QString::number(process.processId()),
                                                QStringLiteral("--as=%1").arg(bytes)})
             .has_value();
     }
 
-    ~Program() {
+    ~Program()
+    {
         if (process.state() != QProcess::NotRunning) {
             process.kill();
             process.waitForFinished();
@@ -178,7 +194,8 @@ public:
     QString window;
 
 private:
-    QImage drawingArea() const {
+    QImage drawingArea() const
+    {
         return QGuiApplication::primaryScreen()
             ->grabWindow(0, origin.x() + DrawingArea.x(), origin.y() + DrawingArea.y(),
                          DrawingArea.width(), DrawingArea.height())
@@ -195,11 +212,13 @@ class EndToEnd : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         QVERIFY2(!qgetenv("OVERLAP_EXECUTABLE").isEmpty(), "OVERLAP_EXECUTABLE names the program");
     }
 
-    void clicksShowWhatTheSceneDraws() {
+    void clicksShowWhatTheSceneDraws()
+    {
         Program program;
         QVERIFY2(program.start(), "the window Form1 appears");
         ExpectedPicture expected;
@@ -229,7 +248,8 @@ private slots:
         QVERIFY2(program.closeAndExitsWithZero(), "closing the window ends the program");
     }
 
-    void runningOutOfMemoryIsReportedAndTheProgramGoesOn() {
+    void runningOutOfMemoryIsReportedAndTheProgramGoesOn()
+    {
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("AddressSanitizer reserves more address space than any limit leaves");
 #endif

@@ -9,7 +9,8 @@ namespace {
 constexpr std::int32_t Width = 410;
 constexpr std::int32_t Height = 394;
 
-TEST(Random, FollowsTheFixedRuleAndAdvancesEvenForZero) {
+TEST(Random, FollowsTheFixedRuleAndAdvancesEvenForZero)
+{
     RandomSource random;
     EXPECT_EQ(random.Random(410), 0); // state 1
     EXPECT_EQ(random.State(), 1u);
@@ -29,7 +30,8 @@ TEST(Random, FollowsTheFixedRuleAndAdvancesEvenForZero) {
     }
 }
 
-TEST(CreateRechtecke, FirstRectanglesOfAFreshProcess) {
+TEST(CreateRechtecke, FirstRectanglesOfAFreshProcess)
+{
     Scene scene;
     scene.CreateRechtecke(2, Width, Height);
     ASSERT_EQ(scene.RechtList.size(), 2u);
@@ -50,7 +52,8 @@ TEST(CreateRechtecke, FirstRectanglesOfAFreshProcess) {
     EXPECT_EQ(boxOf(second), (Box{97, 49, 158, 94}));
 }
 
-TEST(CreateRechtecke, SequenceGoesOnAcrossADelete) {
+TEST(CreateRechtecke, SequenceGoesOnAcrossADelete)
+{
     for (bool deleteBetween : {false, true}) {
         Scene scene;
         scene.CreateRechtecke(2, Width, Height);
@@ -67,7 +70,8 @@ TEST(CreateRechtecke, SequenceGoesOnAcrossADelete) {
     }
 }
 
-TEST(CreateRechtecke, CountOfZeroOrLessCreatesNothingAndDrawsNothing) {
+TEST(CreateRechtecke, CountOfZeroOrLessCreatesNothingAndDrawsNothing)
+{
     for (std::int32_t count : {0, -1, std::numeric_limits<std::int32_t>::min()}) {
         Scene scene;
         scene.CreateRechtecke(1, Width, Height);
@@ -78,7 +82,8 @@ TEST(CreateRechtecke, CountOfZeroOrLessCreatesNothingAndDrawsNothing) {
     }
 }
 
-TEST(CreateRechtecke, ZeroWidthOrHeightPinsTheReferencePointButAdvances) {
+TEST(CreateRechtecke, ZeroWidthOrHeightPinsTheReferencePointButAdvances)
+{
     Scene zeroWidth, zeroHeight, normal;
     zeroWidth.CreateRechtecke(20, 0, Height);
     zeroHeight.CreateRechtecke(20, Width, 0);
@@ -93,7 +98,8 @@ TEST(CreateRechtecke, ZeroWidthOrHeightPinsTheReferencePointButAdvances) {
     EXPECT_EQ(zeroHeight.Random.State(), normal.Random.State());
 }
 
-TEST(CreateRechtecke, EveryRectangleHasMarginsOfTenToFiftyNine) {
+TEST(CreateRechtecke, EveryRectangleHasMarginsOfTenToFiftyNine)
+{
     Scene scene;
     scene.CreateRechtecke(5000, Width, Height);
     for (const TBaseRecht& r : scene.RechtList) {
@@ -109,7 +115,8 @@ TEST(CreateRechtecke, EveryRectangleHasMarginsOfTenToFiftyNine) {
     }
 }
 
-TEST(CreateRechtecke, NegativeSizeIsTakenAsUnsigned) {
+TEST(CreateRechtecke, NegativeSizeIsTakenAsUnsigned)
+{
     // Random(-1) ranges over all 2^32 values, so reference points land anywhere, negative
     // ones included; the margins are still measured in 32-bit wrap-around arithmetic.
     Scene scene;
@@ -130,7 +137,8 @@ TEST(CreateRechtecke, NegativeSizeIsTakenAsUnsigned) {
     EXPECT_TRUE(negative);
 }
 
-TEST(ClearList, EmptiesGivesMemoryBackAndStaysUsable) {
+TEST(ClearList, EmptiesGivesMemoryBackAndStaysUsable)
+{
     Scene scene;
     Scene::ClearList(scene.RechtList); // empty: nothing happens
     EXPECT_TRUE(scene.RechtList.empty());

@@ -21,21 +21,24 @@ const std::vector<Box> SecondBatch = {
     {56, 308, 132, 368},  {37, 23, 94, 79},     {102, 14, 156, 107},  {2, -27, 46, 72},
     {200, 145, 297, 206}, {315, 42, 348, 68}};
 
-std::int64_t areaOf(const std::vector<Box>& boxes) {
+std::int64_t areaOf(const std::vector<Box>& boxes)
+{
     std::int64_t sum = 0;
     for (const Box& b : boxes)
         sum += std::int64_t{b.right - b.left} * (b.bottom - b.top);
     return sum;
 }
 
-RechtListe listOf(const std::vector<Box>& boxes) {
+RechtListe listOf(const std::vector<Box>& boxes)
+{
     RechtListe list;
     for (const Box& b : boxes)
         list.push_back(rechtOf(b));
     return list;
 }
 
-TEST(Batches, FirstBatchGivesThreeOverlaps) {
+TEST(Batches, FirstBatchGivesThreeOverlaps)
+{
     Scene scene;
     scene.CreateRechtecke(10, Width, Height);
     EXPECT_EQ(boxesOf(scene.RechtList), FirstBatch);
@@ -49,7 +52,8 @@ TEST(Batches, FirstBatchGivesThreeOverlaps) {
     }
 }
 
-TEST(Batches, SecondBatchGivesSeventeenOverlapsInPairOrder) {
+TEST(Batches, SecondBatchGivesSeventeenOverlapsInPairOrder)
+{
     Scene scene;
     scene.CreateRechtecke(10, Width, Height);
     scene.CreateRechtecke(10, Width, Height);
@@ -73,7 +77,8 @@ TEST(Batches, SecondBatchGivesSeventeenOverlapsInPairOrder) {
     EXPECT_EQ(scene.CalcArea(), areaOf(expected));
 }
 
-TEST(Batches, ThirdBatchAfterDeleteContinuesTheSequence) {
+TEST(Batches, ThirdBatchAfterDeleteContinuesTheSequence)
+{
     Scene scene;
     scene.CreateRechtecke(10, Width, Height);
     scene.CreateRechtecke(10, Width, Height);
@@ -85,7 +90,8 @@ TEST(Batches, ThirdBatchAfterDeleteContinuesTheSequence) {
     EXPECT_EQ(boxesOf(scene.OverlapList), naiveOverlaps(scene.RechtList));
 }
 
-TEST(CalcOverlaps, PairsOfRectangles) {
+TEST(CalcOverlaps, PairsOfRectangles)
+{
     struct Case {
         const char* name;
         Box a, b;
@@ -111,7 +117,8 @@ TEST(CalcOverlaps, PairsOfRectangles) {
     }
 }
 
-TEST(CalcOverlaps, ThreeRectanglesWithACommonRegion) {
+TEST(CalcOverlaps, ThreeRectanglesWithACommonRegion)
+{
     Scene scene;
     scene.RechtList = listOf({{0, 0, 10, 10}, {5, 5, 15, 15}, {2, 3, 8, 9}});
     scene.CalcOverlaps();
@@ -128,7 +135,8 @@ TEST(CalcOverlaps, ThreeRectanglesWithACommonRegion) {
     }
 }
 
-TEST(CalcOverlaps, NoPairNoOverlapAndAreaZero) {
+TEST(CalcOverlaps, NoPairNoOverlapAndAreaZero)
+{
     for (std::size_t count : {0u, 1u}) {
         Scene scene;
         scene.CreateRechtecke(static_cast<std::int32_t>(count), Width, Height);
@@ -138,7 +146,8 @@ TEST(CalcOverlaps, NoPairNoOverlapAndAreaZero) {
     }
 }
 
-TEST(CalcOverlaps, AppendsBehindWhatTheListHolds) {
+TEST(CalcOverlaps, AppendsBehindWhatTheListHolds)
+{
     Scene scene;
     scene.CreateRechtecke(10, Width, Height);
     scene.CalcOverlaps();
@@ -150,7 +159,8 @@ TEST(CalcOverlaps, AppendsBehindWhatTheListHolds) {
     EXPECT_EQ(scene.CalcArea(), 2 * areaOf(once));
 }
 
-TEST(CalcOverlaps, MatchesThePlainPairLoopOnRandomScenes) {
+TEST(CalcOverlaps, MatchesThePlainPairLoopOnRandomScenes)
+{
     std::mt19937 gen(12345);
     constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t min = std::numeric_limits<std::int32_t>::min();
@@ -172,7 +182,8 @@ TEST(CalcOverlaps, MatchesThePlainPairLoopOnRandomScenes) {
     }
 }
 
-TEST(CalcArea, SumsBeyondThirtyTwoBits) {
+TEST(CalcArea, SumsBeyondThirtyTwoBits)
+{
     // Crowded rectangles overlap almost pairwise; the true sum passes 2^31.
     Scene scene;
     scene.CreateRechtecke(2000, 50, 50);

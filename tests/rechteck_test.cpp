@@ -9,11 +9,13 @@ struct Corner {
     bool operator==(const Corner&) const = default;
 };
 
-Corner corner(const TBaseRecht& r, int index) {
+Corner corner(const TBaseRecht& r, int index)
+{
     return {r.GetCorner(index, 0), r.GetCorner(index, 1)};
 }
 
-TEST(TBaseRecht, NewInstanceIsAllZero) {
+TEST(TBaseRecht, NewInstanceIsAllZero)
+{
     const TBaseRecht r;
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(corner(r, i), (Corner{0, 0})) << "corner " << i;
@@ -22,7 +24,8 @@ TEST(TBaseRecht, NewInstanceIsAllZero) {
     EXPECT_EQ(r.Color, Colors::Black);
 }
 
-TEST(TBaseRecht, SetCornersStoresClockwiseWithoutNormalising) {
+TEST(TBaseRecht, SetCornersStoresClockwiseWithoutNormalising)
+{
     struct Case {
         int x1, y1, x2, y2;
     };
@@ -37,7 +40,8 @@ TEST(TBaseRecht, SetCornersStoresClockwiseWithoutNormalising) {
     }
 }
 
-TEST(TBaseRecht, SettersTouchOnlyTheirOwnField) {
+TEST(TBaseRecht, SettersTouchOnlyTheirOwnField)
+{
     TBaseRecht r;
     r.SetCorners(1, 2, 3, 4);
     r.SetCorners(10, 20, 30, 40); // replaces all eight values

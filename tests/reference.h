@@ -14,17 +14,20 @@ struct Box {
     bool operator==(const Box&) const = default;
 };
 
-inline Box boxOf(const TBaseRecht& r) {
+inline Box boxOf(const TBaseRecht& r)
+{
     return {r.Corners[0][0], r.Corners[0][1], r.Corners[2][0], r.Corners[2][1]};
 }
 
-inline TBaseRecht rechtOf(Box b) {
+inline TBaseRecht rechtOf(Box b)
+{
     TBaseRecht r;
     r.SetCorners(b.left, b.top, b.right, b.bottom);
     return r;
 }
 
-inline std::optional<Box> intersection(Box a, Box b) {
+inline std::optional<Box> intersection(Box a, Box b)
+{
     const Box c{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                 std::min(a.bottom, b.bottom)};
     if (c.left < c.right && c.top < c.bottom)
@@ -32,7 +35,8 @@ inline std::optional<Box> intersection(Box a, Box b) {
     return std::nullopt;
 }
 
-inline std::vector<Box> naiveOverlaps(const std::vector<TBaseRecht>& list) {
+inline std::vector<Box> naiveOverlaps(const std::vector<TBaseRecht>& list)
+{
     std::vector<Box> result;
     for (std::size_t i = 0; i < list.size(); ++i)
         for (std::size_t j = i + 1; j < list.size(); ++j)
@@ -41,7 +45,8 @@ inline std::vector<Box> naiveOverlaps(const std::vector<TBaseRecht>& list) {
     return result;
 }
 
-inline std::vector<Box> boxesOf(const std::vector<TBaseRecht>& list) {
+inline std::vector<Box> boxesOf(const std::vector<TBaseRecht>& list)
+{
     std::vector<Box> result;
     for (const TBaseRecht& r : list)
         result.push_back(boxOf(r));

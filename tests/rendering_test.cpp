@@ -12,14 +12,16 @@ namespace {
 constexpr int Width = 410;
 constexpr int Height = 394;
 
-TColor pixelAt(const Bitmap& bitmap, int x, int y) {
+TColor pixelAt(const Bitmap& bitmap, int x, int y)
+{
     const QRgb p = bitmap.image().pixel(x, y);
     return static_cast<TColor>(qRed(p) | qGreen(p) << 8 | qBlue(p) << 16);
 }
 
 // The plainest painter: for every pixel, the last rectangle that contains it decides.
 QImage naivePicture(const std::vector<TBaseRecht>& rechts, const std::vector<TBaseRecht>& overlaps,
-                    int width, int height) {
+                    int width, int height)
+{
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -43,13 +45,15 @@ QImage naivePicture(const std::vector<TBaseRecht>& rechts, const std::vector<TBa
 
 class Rendering : public ::testing::Test {
 protected:
-    Rendering() {
+    Rendering()
+    {
         drawingArea.setWidth(Width);
         drawingArea.setHeight(Height);
         scene.InitBitmap(Width, Height);
     }
 
-    void add(std::vector<TBaseRecht>& list, std::initializer_list<Box> boxes) {
+    void add(std::vector<TBaseRecht>& list, std::initializer_list<Box> boxes)
+    {
         for (const Box& b : boxes)
             list.push_back(rechtOf(b));
     }
@@ -58,7 +62,8 @@ protected:
     Bitmap drawingArea; // stands in for the window's drawing area
 };
 
-TEST(Bitmap, StartsEmptyAndGetsWhitePixelsOnceSized) {
+TEST(Bitmap, StartsEmptyAndGetsWhitePixelsOnceSized)
+{
     Bitmap bitmap;
     EXPECT_EQ(bitmap.width(), 0);
     EXPECT_EQ(bitmap.height(), 0);
@@ -75,13 +80,15 @@ TEST(Bitmap, StartsEmptyAndGetsWhitePixelsOnceSized) {
     EXPECT_EQ(canvas.brush.color, Colors::White);
 }
 
-TEST(Color, RedIsTheLowByte) {
+TEST(Color, RedIsTheLowByte)
+{
     EXPECT_EQ(toQRgb(Colors::Red), qRgb(255, 0, 0));
     EXPECT_EQ(toQRgb(Colors::Blue), qRgb(0, 0, 255));
     EXPECT_EQ(toQRgb(Colors::Green), qRgb(0, 128, 0));
 }
 
-TEST(Canvas, DrawCopiesOneToOneClipped) {
+TEST(Canvas, DrawCopiesOneToOneClipped)
+{
     Bitmap source, target;
     source.setWidth(3);
     source.setHeight(3);
@@ -107,7 +114,8 @@ TEST(Canvas, DrawCopiesOneToOneClipped) {
     EXPECT_EQ(pixelAt(target, 0, 0), Colors::White);
 }
 
-TEST_F(Rendering, InitBitmapIsAllBlackAndLeavesTheDrawingAreaAlone) {
+TEST_F(Rendering, InitBitmapIsAllBlackAndLeavesTheDrawingAreaAlone)
+{
     const QImage& image = scene.BitmapPaint.image();
     ASSERT_EQ(image.size(), QSize(Width, Height));
     for (int y = 0; y < Height; ++y)
@@ -116,7 +124,8 @@ TEST_F(Rendering, InitBitmapIsAllBlackAndLeavesTheDrawingAreaAlone) {
     EXPECT_EQ(pixelAt(drawingArea, 0, 0), Colors::White);
 }
 
-TEST_F(Rendering, EmptySceneIsBlackWithAGreenFrame) {
+TEST_F(Rendering, EmptySceneIsBlackWithAGreenFrame)
+{
     scene.DrawAll(drawingArea.canvas());
     EXPECT_EQ(drawingArea.image(), naivePicture({}, {}, Width, Height));
     EXPECT_EQ(pixelAt(drawingArea, 0, 200), Colors::Green);
@@ -125,7 +134,8 @@ TEST_F(Rendering, EmptySceneIsBlackWithAGreenFrame) {
     EXPECT_EQ(pixelAt(drawingArea, 1, 1), Colors::Black);
 }
 
-TEST_F(Rendering, ClearBitmapUsesWhateverPenTheCanvasHolds) {
+TEST_F(Rendering, ClearBitmapUsesWhateverPenTheCanvasHolds)
+{
     scene.ClearBitmap(drawingArea.canvas()); // before any DrawAll: black pen, all black
     EXPECT_EQ(pixelAt(drawingArea, 0, 0), Colors::Black);
     EXPECT_EQ(pixelAt(drawingArea, Width - 1, Height - 1), Colors::Black);
@@ -136,7 +146,8 @@ TEST_F(Rendering, ClearBitmapUsesWhateverPenTheCanvasHolds) {
     EXPECT_EQ(drawingArea.image(), naivePicture({}, {}, Width, Height));
 }
 
-TEST_F(Rendering, RectangleAcrossTheUpperLeftCorner) {
+TEST_F(Rendering, RectangleAcrossTheUpperLeftCorner)
+{
     add(scene.RechtList, {{-43, -11, 53, 32}});
     scene.DrawAll(drawingArea.canvas());
     struct Pixel {
@@ -152,7 +163,8 @@ TEST_F(Rendering, RectangleAcrossTheUpperLeftCorner) {
         EXPECT_EQ(pixelAt(drawingArea, p.x, p.y), p.color) << p.x << "," << p.y;
 }
 
-TEST_F(Rendering, ThinOverlapsAreAllOutline) {
+TEST_F(Rendering, ThinOverlapsAreAllOutline)
+{
     struct Case {
         int size;
         bool blueInside;
@@ -173,7 +185,8 @@ TEST_F(Rendering, ThinOverlapsAreAllOutline) {
     }
 }
 
-TEST_F(Rendering, LaterRectanglesAndOverlapsLieOnTop) {
+TEST_F(Rendering, LaterRectanglesAndOverlapsLieOnTop)
+{
     add(scene.RechtList, {{10, 10, 60, 60}, {30, 30, 90, 90}, {500, 500, 600, 600}});
     add(scene.OverlapList, {{30, 30, 60, 60}});
     scene.OverlapList[0].SetColor(Colors::Black); // as the overlap computation leaves it
@@ -187,7 +200,8 @@ TEST_F(Rendering, LaterRectanglesAndOverlapsLieOnTop) {
     EXPECT_EQ(scene.OverlapList[0].Color, Colors::Blue);
 }
 
-TEST_F(Rendering, CanvasSettingsAfterEachOperation) {
+TEST_F(Rendering, CanvasSettingsAfterEachOperation)
+{
     struct Expected {
         TColor pen, brush;
     };
@@ -212,7 +226,8 @@ TEST_F(Rendering, CanvasSettingsAfterEachOperation) {
     check("ClearBitmap", {Colors::Green, Colors::Black});
 }
 
-TEST_F(Rendering, EachDrawCopiesTheWholePictureOnce) {
+TEST_F(Rendering, EachDrawCopiesTheWholePictureOnce)
+{
     int copies = 0;
     drawingArea.canvas().changed = [&] { ++copies; };
     scene.CreateRechtecke(10, Width, Height);
@@ -222,7 +237,8 @@ TEST_F(Rendering, EachDrawCopiesTheWholePictureOnce) {
     EXPECT_EQ(copies, 2);
 }
 
-TEST_F(Rendering, FirstBatchLooksAsDrawnOneByOne) {
+TEST_F(Rendering, FirstBatchLooksAsDrawnOneByOne)
+{
     scene.CreateRechtecke(10, Width, Height);
     scene.CalcOverlaps();
     scene.CreateRechtecke(10, Width, Height); // old overlaps stay on top of new rectangles
@@ -234,7 +250,8 @@ TEST_F(Rendering, FirstBatchLooksAsDrawnOneByOne) {
 }
 
 // The fast painter against the plain one and against the per-pixel reference.
-TEST(DrawAllDifferential, RandomScenesAcrossEveryEdge) {
+TEST(DrawAllDifferential, RandomScenesAcrossEveryEdge)
+{
     std::mt19937 gen(2024);
     for (int round = 0; round < 30; ++round) {
         const int width = std::uniform_int_distribution<int>(1, 70)(gen);
@@ -273,7 +290,8 @@ TEST(DrawAllDifferential, RandomScenesAcrossEveryEdge) {
     }
 }
 
-TEST(DrawAllDifferential, LargeGeneratedScene) {
+TEST(DrawAllDifferential, LargeGeneratedScene)
+{
     Scene scene;
     scene.InitBitmap(120, 90);
     scene.CreateRechtecke(300, 120, 90);

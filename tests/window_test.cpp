@@ -18,7 +18,8 @@
 static std::size_t failAllocationFrom = 0;
 static bool waitCursorAtFailure = false;
 
-void* operator new(std::size_t size) {
+void* operator new(std::size_t size)
+{
     if (failAllocationFrom != 0 && size >= failAllocationFrom) {
         failAllocationFrom = 0;
         const QCursor* cursor = QGuiApplication::overrideCursor();
@@ -30,11 +31,13 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept {
+void operator delete(void* p) noexcept
+{
     std::free(p);
 }
 
-void operator delete(void* p, std::size_t) noexcept {
+void operator delete(void* p, std::size_t) noexcept
+{
     std::free(p);
 }
 
@@ -50,7 +53,8 @@ struct Box {
 };
 
 // Closes the next modal box as soon as it shows, and tells what it said.
-void closeNextBox(Box& seen) {
+void closeNextBox(Box& seen)
+{
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, timer, [timer, &seen] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -70,7 +74,8 @@ class WindowTest : public QObject {
 private:
     TForm1* form = nullptr;
 
-    template <class T> T* control(const char* name) {
+    template <class T> T* control(const char* name)
+    {
         T* found = form->findChild<T*>(QString::fromLatin1(name));
         if (!found)
             qFatal("no control %s", name);
@@ -82,7 +87,8 @@ private:
     const QImage& picture() { return control<ImageControl>("ImagePaint")->picture()->image(); }
 
 private slots:
-    void init() {
+    void init()
+    {
         form = new TForm1;
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form));
@@ -90,7 +96,8 @@ private slots:
 
     void cleanup() { delete form; }
 
-    void startUpState() {
+    void startUpState()
+    {
         QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
         QCOMPARE(caption("Label_Numbers"), QStringLiteral("10"));
         QCOMPARE(caption("Label_area"), QStringLiteral("0"));
@@ -113,7 +120,8 @@ private slots:
         }());
     }
 
-    void layoutKeepsItsPlaceWhenResized() {
+    void layoutKeepsItsPlaceWhenResized()
+    {
         const QRect stored[] = {{32, 32, 410, 394},
                                 {464, 32, 137, 25},
                                 {464, 208, 137, 25},
@@ -132,7 +140,8 @@ private slots:
         QVERIFY(form->verticalScrollBar()->isVisible());
     }
 
-    void captionsFitWithoutTouchingTheirNeighbours() {
+    void captionsFitWithoutTouchingTheirNeighbours()
+    {
         for (const char* name : {"Button_createRecht", "Button_delete", "Button_Overlap"}) {
             QPushButton* b = button(name);
             QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) < b->width() - 8, name);
@@ -145,7 +154,8 @@ private slots:
         QVERIFY(label2->geometry().right() <= button("Button_Overlap")->geometry().right());
     }
 
-    void commandsRunThroughFourSteps() {
+    void commandsRunThroughFourSteps()
+    {
         const auto& scene = form->scene();
         click("Button_createRecht");
         click("Button_Overlap");
@@ -180,7 +190,8 @@ private slots:
         QCOMPARE(picture(), scene.BitmapPaint.image());
     }
 
-    void overlapTwiceGivesTheSameSum() {
+    void overlapTwiceGivesTheSameSum()
+    {
         click("Button_createRecht");
         click("Button_createRecht");
         click("Button_Overlap");
@@ -190,7 +201,8 @@ private slots:
         QCOMPARE(form->scene().OverlapList.size(), 17u);
     }
 
-    void deleteRightAfterStartUpIsAllBlack() {
+    void deleteRightAfterStartUpIsAllBlack()
+    {
         click("Button_delete");
         QCOMPARE(caption("Label_area"), QStringLiteral("0"));
         QImage black(410, 394, QImage::Format_RGB32);
@@ -198,7 +210,8 @@ private slots:
         QCOMPARE(picture(), black);
     }
 
-    void scrollBarKeys_data() {
+    void scrollBarKeys_data()
+    {
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("expected");
@@ -212,7 +225,8 @@ private slots:
         QTest::newRow("right at 50") << 50 << int(Qt::Key_Right) << 50;
     }
 
-    void scrollBarKeys() {
+    void scrollBarKeys()
+    {
         QFETCH(int, start);
         QFETCH(int, key);
         QFETCH(int, expected);
@@ -227,7 +241,8 @@ private slots:
         QCOMPARE(form->scene().Numbers, expected);
     }
 
-    void countChangeAppliesFromTheNextClick() {
+    void countChangeAppliesFromTheNextClick()
+    {
         auto* bar = control<QScrollBar>("ScrollBar_Numbers");
         bar->setValue(3);
         click("Button_createRecht");
@@ -239,7 +254,8 @@ private slots:
         QCOMPARE(caption("Label_Numbers"), QStringLiteral("50"));
     }
 
-    void tabOrderAndKeys() {
+    void tabOrderAndKeys()
+    {
         QCOMPARE(QApplication::focusWidget(), button("Button_createRecht"));
         const char* order[] = {"Button_delete", "Button_Overlap", "ScrollBar_Numbers",
                                "Button_createRecht"};
@@ -258,7 +274,8 @@ private slots:
         QVERIFY(!button("Button_Overlap")->isDefault());
     }
 
-    void accessibleNames() {
+    void accessibleNames()
+    {
         auto name = [](QWidget* w) {
             return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
         };
@@ -272,7 +289,8 @@ private slots:
         QVERIFY(!name(control<QWidget>("ImagePaint")).isEmpty());
     }
 
-    void failureInACommandIsReportedAndTheProgramGoesOn() {
+    void failureInACommandIsReportedAndTheProgramGoesOn()
+    {
         const auto& scene = form->scene();
         control<QScrollBar>("ScrollBar_Numbers")->setValue(50);
         for (int i = 0; i < 20; ++i)
