@@ -15,7 +15,17 @@ struct TBaseRecht {
     std::int32_t Y = 0;
     TColor Color = Colors::Black;
 
-    void SetCorners(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
+    void SetCorners(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2)
+    {
+        SetCorner(0, 0, X1);
+        SetCorner(0, 1, Y1);
+        SetCorner(1, 0, X2);
+        SetCorner(1, 1, Y1);
+        SetCorner(2, 0, X2);
+        SetCorner(2, 1, Y2);
+        SetCorner(3, 0, X1);
+        SetCorner(3, 1, Y2);
+    }
     void SetCorner(int Index, int Axis, std::int32_t Value) { Corners[Index][Axis] = Value; }
     std::int32_t GetCorner(int Index, int Axis) const { return Corners[Index][Axis]; }
     void SetX(std::int32_t Value) { X = Value; }

@@ -1,0 +1,127 @@
+#include "reference.h"
+#include "sanitizers.h"
+#include "scene.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <limits>
+#include <new>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::int32_t Width = 410;
+constexpr std::int32_t Height = 394;
+
+// The scenarios run in a forked child (gtest's death tests), whose address space is capped a
+// little above what it already uses; the child answers through its exit code.
+[[noreturn]] void finish(int code, const char* why)
+{
+    std::fprintf(stderr, "%s\n", why);
+    std::_Exit(code);
+}
+
+void limitAddressSpace(std::size_t headroom)
+{
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages; // first field: the whole address space
+    if (pages == 0)
+        finish(10, "cannot read /proc/self/statm");
+    const auto limit =
+        static_cast<rlim_t>(pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + headroom);
+    const rlimit capped{limit, limit};
+    if (setrlimit(RLIMIT_AS, &capped) != 0)
+        finish(11, "setrlimit failed");
+}
+
+bool same(const RechtListe& a, const RechtListe& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!(boxOf(a[i]) == boxOf(b[i])) || a[i].X != b[i].X || a[i].Y != b[i].Y ||
+            a[i].Color != b[i].Color)
+            return false;
+    }
+    return true;
+}
+
+// After a failure the user deletes and creates again: the scene must carry on exactly as one
+// whose last click never happened.
+void deleteAndCreateAgain(Scene& scene, Scene& reference)
+{
+    Scene::ClearList(scene.RechtList);
+    Scene::ClearList(scene.OverlapList);
+    scene.CreateRechtecke(10, Width, Height);
+    scene.CalcOverlaps();
+    reference.CreateRechtecke(10, Width, Height);
+    const RechtListe batch(reference.RechtList.end() - 10, reference.RechtList.end());
+    if (!same(scene.RechtList, batch))
+        finish(5, "the next batch differs from the one a scene without the failure creates");
+    if (boxesOf(scene.OverlapList) != naiveOverlaps(batch))
+        finish(6, "the overlaps of the next batch are wrong");
+}
+
+constexpr std::size_t Headroom = 256u << 20;
+
+// 20000 rectangles around the same few points: every pair overlaps, and 2 * 10^8 overlaps
+// need about 9 GB, while the rectangles take under a megabyte.
+[[noreturn]] void overlapsBeyondTheMemory()
+{
+    limitAddressSpace(Headroom);
+    Scene scene, reference;
+    scene.CreateRechtecke(20000, 10, 10);
+    reference.CreateRechtecke(20000, 10, 10);
+    const RechtListe before = scene.RechtList;
+    try {
+        scene.CalcOverlaps();
+        finish(1, "CalcOverlaps did not run out of memory");
+    } catch (const std::bad_alloc&) {
+    }
+    if (!same(scene.RechtList, before))
+        finish(2, "RechtList changed");
+    if (!scene.OverlapList.empty())
+        finish(3, "OverlapList holds part of the overlaps");
+    deleteAndCreateAgain(scene, reference);
+    finish(0, "ok");
+}
+
+[[noreturn]] void rectanglesBeyondTheMemory()
+{
+    limitAddressSpace(Headroom);
+    Scene scene, reference;
+    scene.CreateRechtecke(10, Width, Height);
+    reference.CreateRechtecke(10, Width, Height);
+    const RechtListe before = scene.RechtList;
+    const std::uint32_t state = scene.Random.State();
+    try {
+        scene.CreateRechtecke(std::numeric_limits<std::int32_t>::max(), Width, Height);
+        finish(1, "CreateRechtecke did not run out of memory");
+    } catch (const std::bad_alloc&) {
+    }
+    if (!same(scene.RechtList, before))
+        finish(2, "RechtList changed");
+    if (scene.Random.State() != state)
+        finish(3, "the failed click used up random numbers");
+    deleteAndCreateAgain(scene, reference);
+    finish(0, "ok");
+}
+
+TEST(MemoryExhaustion, FailsCleanlyAndTheSceneCarriesOn)
+{
+    if (OVERLAP_ASAN)
+        GTEST_SKIP() << "AddressSanitizer reserves far more address space than any useful limit";
+    struct Case {
+        const char* name;
+        void (*scenario)();
+    };
+    const Case cases[] = {{"CalcOverlaps", overlapsBeyondTheMemory},
+                          {"CreateRechtecke", rectanglesBeyondTheMemory}};
+    for (const Case& c : cases)
+        EXPECT_EXIT(c.scenario(), ::testing::ExitedWithCode(0), "^ok") << c.name;
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "bitmap.h"
+#include "sanitizers.h"
+#include "scene.h"
+
+#include <cstddef>
+#include <gtest/gtest.h>
+
+#if OVERLAP_ASAN
+#include <sanitizer/lsan_interface.h>
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+namespace {
+
+constexpr std::int32_t Width = 410;
+constexpr std::int32_t Height = 394;
+
+// Heap bytes the process holds right now; 0 when a tool such as valgrind has taken malloc
+// over, whose own leak check then stands in.
+std::size_t heapInUse()
+{
+#if OVERLAP_ASAN
+    return __sanitizer_get_current_allocated_bytes(); // mallinfo2 sees nothing under ASan
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd; // arena and mmap-ed blocks
+#endif
+}
+
+// A user who keeps clicking for a long time: batches of every size, overlaps computed once or
+// twice, a picture after each step, then everything deleted. Each delete must hand all of it
+// back, so that the session can go on for ever.
+TEST(LongSession, MemoryReturnsToItsStartAfterEveryDelete)
+{
+    Scene scene;
+    Bitmap drawingArea;
+    drawingArea.setWidth(Width);
+    drawingArea.setHeight(Height);
+    scene.InitBitmap(Width, Height);
+    // A first picture, so that anything painting sets up once belongs to the start.
+    scene.DrawAll(drawingArea.canvas());
+
+    // Far below what one cycle holds, so a list that is not given back cannot hide in it.
+    constexpr std::size_t Slack = 64 * 1024;
+    const std::size_t start = heapInUse();
+    const bool measured = start > 0;
+    std::size_t rectangles = 0;
+    for (int cycle = 0; cycle < 60; ++cycle) {
+        for (std::int32_t batch = 1 + cycle % 50; scene.RechtList.size() < 400; batch += 7)
+            scene.CreateRechtecke(batch % 50 + 1, Width, Height);
+        scene.DrawAll(drawingArea.canvas());
+        scene.CalcOverlaps();
+        if (cycle % 3 == 0)
+            scene.CalcOverlaps(); // a second click appends the same overlaps again
+        scene.DrawAll(drawingArea.canvas());
+        ASSERT_GT(scene.CalcArea(), 0) << "cycle " << cycle;
+
+        const std::size_t listBytes =
+            (scene.RechtList.size() + scene.OverlapList.size()) * sizeof(TBaseRecht);
+        if (measured) {
+            ASSERT_GE(heapInUse(), start + listBytes) << "the measure must see the lists";
+        }
+        rectangles += scene.RechtList.size();
+
+        Scene::ClearList(scene.RechtList);
+        Scene::ClearList(scene.OverlapList);
+        scene.ClearBitmap(drawingArea.canvas());
+        if (measured) {
+            ASSERT_LE(heapInUse(), start + Slack) << "cycle " << cycle;
+        }
+    }
+    EXPECT_GE(rectangles, 20000u);
+#if OVERLAP_ASAN
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
+}
+
+} // namespace
