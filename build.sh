@@ -2,7 +2,8 @@
 # One entry point for a fresh Debian 12 machine:
 #   ./build.sh run    install what is missing, build in Release and start Overlap
 #   ./build.sh test   install what is missing, build with warnings as errors, run every
-#                     test, then build again with AddressSanitizer + UBSan and run them again
+#                     test, build again with AddressSanitizer + UBSan and run them again,
+#                     then fuzz the scene for a minute
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,7 +11,8 @@ mode=${1:-run}
 jobs=$(nproc)
 
 run_packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libxcb1-dev)
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libxcb1-dev clang
+    libclang-rt-14-dev)
 
 install_missing() {
     local missing=()
@@ -48,6 +50,7 @@ test)
         -DOVERLAP_SANITIZE=ON
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
         ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs"
+    fuzz/run.sh 60
     ;;
 *)
     echo "usage: $0 run|test" >&2

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the scene fuzzer with clang and runs it for SECONDS (default 60) on the seed corpus.
+# Exits non-zero when it finds a failure; the input is left in build-fuzz/findings/ and
+# belongs in fuzz/regressions/ once the fault is fixed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+build=build-fuzz
+
+CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DOVERLAP_FUZZ=ON -DOVERLAP_TESTS=OFF -DOVERLAP_BENCH=OFF >/dev/null
+cmake --build "$build" --target scene_fuzz --parallel 2
+
+# New inputs go to a scratch copy so the corpus in the repository stays small.
+work=$build/corpus
+findings=$build/findings
+mkdir -p "$work" "$findings"
+
+# Every saved failure must pass before new ground is explored.
+saved=(fuzz/corpus)
+[ -d fuzz/regressions ] && saved+=(fuzz/regressions)
+"$build/fuzz/scene_fuzz" -runs=0 "${saved[@]}"
+
+"$build/fuzz/scene_fuzz" "$work" fuzz/corpus -max_total_time="$seconds" -timeout=10 \
+    -rss_limit_mb=2048 -max_len=512 -print_final_stats=1 -artifact_prefix="$findings/"

@@ -1,0 +1,447 @@
+#include "sceneoperations.h"
+
+#include "bitmap.h"
+#include "scene.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// ---- Budget -------------------------------------------------------------------------------
+
+constexpr std::int64_t MaxRectangles = 200;      // appended to RechtList per input
+constexpr std::size_t MaxOverlaps = 20000;       // held in OverlapList at any time
+constexpr std::int64_t MaxPaintWork = 8'000'000; // pixel-rectangle tests per input
+constexpr std::int32_t MaxSide = 64;             // of either picture
+
+// ---- Model --------------------------------------------------------------------------------
+// Written from the rules alone, as plainly as possible: no code is shared with the scene.
+
+struct ModelRect {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    std::int32_t x = 0, y = 0;
+    TColor color = Colors::Black;
+};
+
+std::int32_t wrap32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+struct ModelRandom {
+    std::uint64_t state = 0; // always below 2^32
+
+    std::int32_t next(std::int32_t n)
+    {
+        state = (state * 134775813u + 1u) % (std::uint64_t{1} << 32);
+        const std::uint64_t range = static_cast<std::uint32_t>(n);
+        return wrap32(static_cast<std::int64_t>((state * range) >> 32));
+    }
+};
+
+struct Picture {
+    std::int32_t width = 0, height = 0;
+    std::vector<TColor> pixels; // empty unless both sides are positive
+
+    bool hasPixels() const { return width > 0 && height > 0; }
+    TColor& at(std::int32_t x, std::int32_t y)
+    {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+    TColor at(std::int32_t x, std::int32_t y) const
+    {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+
+    // New pixels are white; pixels both sizes share keep their colour.
+    void resize(std::int32_t newWidth, std::int32_t newHeight)
+    {
+        Picture resized;
+        resized.width = std::max(newWidth, 0);
+        resized.height = std::max(newHeight, 0);
+        if (resized.hasPixels()) {
+            resized.pixels.assign(static_cast<std::size_t>(resized.width) *
+                                      static_cast<std::size_t>(resized.height),
+                                  Colors::White);
+            if (hasPixels())
+                for (std::int32_t y = 0; y < std::min(height, resized.height); ++y)
+                    for (std::int32_t x = 0; x < std::min(width, resized.width); ++x)
+                        resized.at(x, y) = at(x, y);
+        }
+        *this = std::move(resized);
+    }
+
+    // Pixel by pixel: inside the rectangle, its border ring takes the pen, the rest the fill.
+    void paint(const ModelRect& r, TColor pen, TColor fill)
+    {
+        for (std::int32_t y = 0; y < height; ++y) {
+            for (std::int32_t x = 0; x < width; ++x) {
+                if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
+                    continue;
+                const bool border =
+                    x == r.left || x + 1 == r.right || y == r.top || y + 1 == r.bottom;
+                at(x, y) = border ? pen : fill;
+            }
+        }
+    }
+
+    // The drawing area receives the picture one to one from its upper left corner.
+    void copyFrom(const Picture& source)
+    {
+        for (std::int32_t y = 0; y < std::min(height, source.height); ++y)
+            for (std::int32_t x = 0; x < std::min(width, source.width); ++x)
+                at(x, y) = source.at(x, y);
+    }
+};
+
+struct Model {
+    std::vector<ModelRect> rechts;
+    std::vector<ModelRect> overlaps;
+    ModelRandom random;
+    Picture paint; // the scene's own picture
+    Picture area;  // the drawing area it is copied to
+    TColor pen = Colors::Black;
+    TColor brush = Colors::White;
+    int areaChanges = 0;
+
+    void create(std::int32_t count, std::int32_t width, std::int32_t height)
+    {
+        for (std::int64_t k = 0; k < count; ++k) {
+            ModelRect r;
+            r.x = random.next(width);
+            r.y = random.next(height);
+            r.right = wrap32(std::int64_t{r.x} + 10 + random.next(50));
+            r.bottom = wrap32(std::int64_t{r.y} + 10 + random.next(50));
+            r.top = wrap32(std::int64_t{r.y} - 10 - random.next(50));
+            r.left = wrap32(std::int64_t{r.x} - 10 - random.next(50));
+            r.color = Colors::Red;
+            rechts.push_back(r);
+        }
+    }
+
+    std::vector<ModelRect> overlapsOfAllPairs() const
+    {
+        std::vector<ModelRect> result;
+        for (std::size_t i = 0; i < rechts.size(); ++i) {
+            for (std::size_t j = i + 1; j < rechts.size(); ++j) {
+                const ModelRect& a = rechts[i];
+                const ModelRect& b = rechts[j];
+                ModelRect o;
+                o.left = std::max(a.left, b.left);
+                o.top = std::max(a.top, b.top);
+                o.right = std::min(a.right, b.right);
+                o.bottom = std::min(a.bottom, b.bottom);
+                if (o.left < o.right && o.top < o.bottom)
+                    result.push_back(o);
+            }
+        }
+        return result;
+    }
+
+    // Modulo 2^64, which is the exact sum whenever that fits.
+    std::int64_t area64() const
+    {
+        std::uint64_t sum = 0;
+        for (const ModelRect& o : overlaps)
+            sum += static_cast<std::uint64_t>(std::int64_t{o.right} - o.left) *
+                   static_cast<std::uint64_t>(std::int64_t{o.bottom} - o.top);
+        return static_cast<std::int64_t>(sum);
+    }
+
+    void background()
+    {
+        brush = Colors::Black;
+        paint.paint({0, 0, paint.width, paint.height, 0, 0, Colors::Black}, pen, brush);
+    }
+
+    void show()
+    {
+        if (paint.hasPixels() && area.hasPixels()) {
+            area.copyFrom(paint);
+            ++areaChanges;
+        }
+    }
+
+    void drawAll()
+    {
+        for (ModelRect& r : rechts)
+            r.color = Colors::Red;
+        for (ModelRect& o : overlaps)
+            o.color = Colors::Blue;
+        pen = Colors::Green;
+        background();
+        for (const auto* list : {&rechts, &overlaps}) {
+            for (const ModelRect& r : *list) {
+                paint.paint(r, Colors::Green, r.color);
+                brush = r.color;
+            }
+        }
+        show();
+    }
+};
+
+// ---- Comparing ----------------------------------------------------------------------------
+
+struct Step {
+    std::size_t index;
+    const char* name;
+};
+
+// Aborts, so that the fuzzer keeps the input and a replay fails loudly.
+[[noreturn]] __attribute__((format(printf, 2, 3))) void fail(Step step, const char* format, ...)
+{
+    std::fprintf(stderr, "operation %zu (%s): ", step.index, step.name);
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
+    std::fputc('\n', stderr);
+    std::abort();
+}
+
+void expectEqual(Step step, const char* what, long long got, long long expected)
+{
+    if (got != expected)
+        fail(step, "%s is %lld, expected %lld", what, got, expected);
+}
+
+void compareList(Step step, const char* name, const RechtListe& got,
+                 const std::vector<ModelRect>& expected)
+{
+    expectEqual(step, name, static_cast<long long>(got.size()),
+                static_cast<long long>(expected.size()));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        const TBaseRecht& g = got[i];
+        const ModelRect& e = expected[i];
+        // Clockwise from the upper left corner.
+        const std::int32_t corners[4][2] = {
+            {e.left, e.top}, {e.right, e.top}, {e.right, e.bottom}, {e.left, e.bottom}};
+        for (int c = 0; c < 4; ++c) {
+            for (int axis = 0; axis < 2; ++axis) {
+                if (g.Corners[c][axis] != corners[c][axis])
+                    fail(step, "%s[%zu] corner %d axis %d is %d, expected %d", name, i, c, axis,
+                         g.Corners[c][axis], corners[c][axis]);
+            }
+        }
+        if (g.X != e.x || g.Y != e.y || g.Color != e.color)
+            fail(step, "%s[%zu] has X %d, Y %d, colour %06x, expected %d, %d, %06x", name, i, g.X,
+                 g.Y, g.Color, e.x, e.y, e.color);
+    }
+}
+
+TColor colorOf(QRgb pixel)
+{
+    return static_cast<TColor>(qRed(pixel)) | static_cast<TColor>(qGreen(pixel)) << 8 |
+           static_cast<TColor>(qBlue(pixel)) << 16;
+}
+
+void comparePicture(Step step, const char* name, const Bitmap& got, const Picture& expected)
+{
+    expectEqual(step, name, got.width(), expected.width);
+    expectEqual(step, name, got.height(), expected.height);
+    const QImage& image = got.image();
+    expectEqual(step, name, image.isNull(), !expected.hasPixels());
+    if (image.isNull())
+        return;
+    expectEqual(step, name, image.width(), expected.width);
+    expectEqual(step, name, image.height(), expected.height);
+    for (std::int32_t y = 0; y < expected.height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (std::int32_t x = 0; x < expected.width; ++x) {
+            if (colorOf(line[x]) != expected.at(x, y))
+                fail(step, "%s at (%d, %d) is %06x, expected %06x", name, x, y, colorOf(line[x]),
+                     expected.at(x, y));
+        }
+    }
+}
+
+void compare(Step step, const Scene& scene, const Bitmap& area, int areaChanges, const Model& model)
+{
+    compareList(step, "RechtList", scene.RechtList, model.rechts);
+    compareList(step, "OverlapList", scene.OverlapList, model.overlaps);
+    expectEqual(step, "the random state", scene.Random.State(),
+                static_cast<long long>(model.random.state));
+    const Canvas& canvas = scene.BitmapPaint.canvas();
+    expectEqual(step, "the pen colour", canvas.pen.color, model.pen);
+    expectEqual(step, "the pen width", canvas.pen.width, 1);
+    expectEqual(step, "the brush colour", canvas.brush.color, model.brush);
+    comparePicture(step, "BitmapPaint", scene.BitmapPaint, model.paint);
+    comparePicture(step, "the drawing area", area, model.area);
+    expectEqual(step, "the drawing area's repaints", areaChanges, model.areaChanges);
+}
+
+// ---- Input --------------------------------------------------------------------------------
+
+class Input {
+public:
+    Input(const std::uint8_t* bytes, std::size_t count)
+        : data(bytes)
+        , size(count)
+    {}
+
+    bool empty() const { return position >= size; }
+    std::uint8_t byte() { return position < size ? data[position++] : 0; }
+
+    std::int32_t number()
+    {
+        constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+        constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+        switch (byte() % 8) {
+        case 0:
+            return static_cast<std::int8_t>(byte());
+        case 1: {
+            const std::int32_t low = byte();
+            return low | byte() << 8;
+        }
+        case 2: {
+            std::uint32_t value = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                value |= std::uint32_t{byte()} << shift;
+            return static_cast<std::int32_t>(value);
+        }
+        case 3:
+            return Min + byte();
+        case 4:
+            return Max - byte();
+        case 5:
+            return 0;
+        case 6:
+            return -1;
+        default:
+            return static_cast<std::int32_t>(std::uint32_t{1} << (byte() % 32));
+        }
+    }
+
+    std::int32_t side()
+    {
+        const std::int32_t value = number();
+        return value > MaxSide ? value % (MaxSide + 1) : value;
+    }
+
+private:
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t position = 0;
+};
+
+} // namespace
+
+void checkSceneOperations(const std::uint8_t* data, std::size_t size)
+{
+    Scene scene;
+    Bitmap area;
+    int areaChanges = 0;
+    area.canvas().changed = [&] { ++areaChanges; };
+    Model model;
+    std::int64_t rectanglesLeft = MaxRectangles;
+    std::int64_t paintWorkLeft = MaxPaintWork;
+
+    Input input(data, size);
+    for (std::size_t index = 0; !input.empty(); ++index) {
+        Step step{index, ""};
+        switch (input.byte() % 10) {
+        case 0: {
+            step.name = "CreateRechtecke";
+            std::int32_t count = input.number();
+            const std::int32_t width = input.number();
+            const std::int32_t height = input.number();
+            count = static_cast<std::int32_t>(std::min<std::int64_t>(count, rectanglesLeft));
+            rectanglesLeft -= std::max(count, 0);
+            scene.CreateRechtecke(count, width, height);
+            model.create(count, width, height);
+            break;
+        }
+        case 1: {
+            step.name = "CalcOverlaps";
+            std::vector<ModelRect> found = model.overlapsOfAllPairs();
+            if (model.overlaps.size() + found.size() > MaxOverlaps)
+                continue;
+            scene.CalcOverlaps();
+            model.overlaps.insert(model.overlaps.end(), found.begin(), found.end());
+            break;
+        }
+        case 2:
+            step.name = "CalcArea";
+            expectEqual(step, "the area", scene.CalcArea(), model.area64());
+            break;
+        case 3: {
+            step.name = "DrawAll";
+            const std::int64_t work =
+                std::int64_t{model.paint.width} * model.paint.height *
+                static_cast<std::int64_t>(model.rechts.size() + model.overlaps.size() + 1);
+            if (work > paintWorkLeft)
+                continue;
+            paintWorkLeft -= work;
+            scene.DrawAll(area.canvas());
+            model.drawAll();
+            break;
+        }
+        case 4:
+            step.name = "ClearList(RechtList)";
+            Scene::ClearList(scene.RechtList);
+            model.rechts.clear();
+            expectEqual(step, "the capacity", static_cast<long long>(scene.RechtList.capacity()),
+                        0);
+            break;
+        case 5:
+            step.name = "ClearList(OverlapList)";
+            Scene::ClearList(scene.OverlapList);
+            model.overlaps.clear();
+            expectEqual(step, "the capacity", static_cast<long long>(scene.OverlapList.capacity()),
+                        0);
+            break;
+        case 6:
+            step.name = "ClearBitmap";
+            scene.ClearBitmap(area.canvas());
+            model.background();
+            model.show();
+            break;
+        case 7: {
+            step.name = "InitBitmap";
+            const std::int32_t width = input.side();
+            const std::int32_t height = input.side();
+            scene.InitBitmap(width, height);
+            model.paint.resize(width, model.paint.height);
+            model.paint.resize(width, height);
+            model.background();
+            break;
+        }
+        case 8: {
+            step.name = "resize the drawing area";
+            const std::int32_t width = input.side();
+            const std::int32_t height = input.side();
+            area.setWidth(width);
+            area.setHeight(height);
+            model.area.resize(width, model.area.height);
+            model.area.resize(width, height);
+            break;
+        }
+        default: {
+            step.name = "append a rectangle";
+            ModelRect r;
+            r.left = input.number();
+            r.top = input.number();
+            r.right = input.number();
+            r.bottom = input.number();
+            if (rectanglesLeft == 0)
+                continue;
+            --rectanglesLeft;
+            TBaseRecht recht;
+            recht.SetCorners(r.left, r.top, r.right, r.bottom);
+            scene.RechtList.push_back(recht);
+            model.rechts.push_back(r);
+            break;
+        }
+        }
+        compare(step, scene, area, areaChanges, model);
+    }
+}
