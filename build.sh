@@ -11,8 +11,8 @@ mode=${1:-run}
 jobs=$(nproc)
 
 run_packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libxcb1-dev clang
-    libclang-rt-14-dev)
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libxcb1-dev libcgal-dev
+    clang libclang-rt-14-dev)
 
 install_missing() {
     local missing=()
@@ -39,7 +39,8 @@ configure_and_build() { # build dir, then extra CMake arguments
 case "$mode" in
 run)
     install_missing "${run_packages[@]}"
-    configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DOVERLAP_TESTS=OFF
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DOVERLAP_TESTS=OFF \
+        -DOVERLAP_BENCH=OFF
     exec build/release/src/overlap
     ;;
 test)

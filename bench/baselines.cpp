@@ -1,0 +1,172 @@
+#include "baselines.h"
+
+#include "color.h"
+
+#include <CGAL/box_intersection_d.h>
+#include <QPainter>
+#include <algorithm>
+#include <new>
+#include <sys/mman.h>
+
+namespace plain {
+
+namespace {
+
+struct View {
+    std::int32_t left, top, right, bottom;
+};
+
+View viewOf(const TBaseRecht& r)
+{
+    return {r.GetCorner(0, 0), r.GetCorner(0, 1), r.GetCorner(2, 0), r.GetCorner(2, 1)};
+}
+
+bool intersect(const TBaseRecht& a, const TBaseRecht& b, TBaseRecht& result)
+{
+    const View va = viewOf(a);
+    const View vb = viewOf(b);
+    const std::int32_t left = std::max(va.left, vb.left);
+    const std::int32_t top = std::max(va.top, vb.top);
+    const std::int32_t right = std::min(va.right, vb.right);
+    const std::int32_t bottom = std::min(va.bottom, vb.bottom);
+    if (left >= right || top >= bottom)
+        return false;
+    result.SetCorners(left, top, right, bottom);
+    return true;
+}
+
+} // namespace
+
+RechtPtrList copyOf(const RechtListe& list)
+{
+    RechtPtrList copy;
+    for (const TBaseRecht& r : list)
+        copy.push_back(std::make_unique<TBaseRecht>(r));
+    return copy;
+}
+
+void clearList(RechtPtrList& list)
+{
+    RechtPtrList().swap(list);
+}
+
+void calcOverlaps(const RechtPtrList& rechts, RechtPtrList& overlaps)
+{
+    for (std::size_t i = 0; i < rechts.size(); ++i) {
+        for (std::size_t j = i + 1; j < rechts.size(); ++j) {
+            TBaseRecht overlap;
+            if (intersect(*rechts[i], *rechts[j], overlap))
+                overlaps.push_back(std::make_unique<TBaseRecht>(overlap));
+        }
+    }
+}
+
+std::int64_t calcArea(const RechtPtrList& overlaps)
+{
+    std::uint64_t sum = 0; // unsigned, as in the scene: defined for any corners
+    for (const auto& o : overlaps) {
+        const View v = viewOf(*o);
+        sum += static_cast<std::uint64_t>(std::int64_t{v.right} - v.left) *
+               static_cast<std::uint64_t>(std::int64_t{v.bottom} - v.top);
+    }
+    return static_cast<std::int64_t>(sum);
+}
+
+namespace {
+
+TBaseRecht& item(TBaseRecht& r)
+{
+    return r;
+}
+TBaseRecht& item(std::unique_ptr<TBaseRecht>& r)
+{
+    return *r;
+}
+
+template <class List> void paintLists(QImage& image, List& rechts, List& overlaps)
+{
+    for (auto& r : rechts)
+        item(r).SetColor(Colors::Red);
+    for (auto& o : overlaps)
+        item(o).SetColor(Colors::Blue);
+
+    QPainter painter(&image);
+    const QColor pen = QColor::fromRgb(toQRgb(Colors::Green));
+    auto paint = [&](const View& v, TColor brush) {
+        if (v.left >= v.right || v.top >= v.bottom)
+            return;
+        painter.fillRect(QRect(QPoint(v.left, v.top), QPoint(v.right - 1, v.bottom - 1)), pen);
+        if (std::int64_t{v.right} - v.left > 2 && std::int64_t{v.bottom} - v.top > 2)
+            painter.fillRect(
+                QRect(QPoint(v.left + 1, v.top + 1), QPoint(v.right - 2, v.bottom - 2)),
+                QColor::fromRgb(toQRgb(brush)));
+    };
+    paint({0, 0, image.width(), image.height()}, Colors::Black);
+    for (List* list : {&rechts, &overlaps})
+        for (auto& r : *list)
+            paint(viewOf(item(r)), item(r).Color);
+}
+
+} // namespace
+
+void paintWithQPainter(QImage& image, RechtListe& rechts, RechtListe& overlaps)
+{
+    paintLists(image, rechts, overlaps);
+}
+
+void paintWithQPainter(QImage& image, RechtPtrList& rechts, RechtPtrList& overlaps)
+{
+    paintLists(image, rechts, overlaps);
+}
+
+} // namespace plain
+
+std::vector<TBaseRecht> cgalOverlaps(const RechtListe& rechts)
+{
+    using Box = CGAL::Box_intersection_d::Box_with_info_d<std::int32_t, 2, std::size_t>;
+    std::vector<Box> boxes;
+    boxes.reserve(rechts.size());
+    for (std::size_t i = 0; i < rechts.size(); ++i) {
+        const TBaseRecht& r = rechts[i];
+        std::int32_t low[2] = {r.GetCorner(0, 0), r.GetCorner(0, 1)};
+        std::int32_t high[2] = {r.GetCorner(2, 0), r.GetCorner(2, 1)};
+        boxes.emplace_back(low, high, i);
+    }
+    std::vector<TBaseRecht> result;
+    CGAL::box_self_intersection_d(
+        boxes.begin(), boxes.end(),
+        [&](const Box& a, const Box& b) {
+            TBaseRecht overlap;
+            overlap.SetCorners(
+                std::max(a.min_coord(0), b.min_coord(0)), std::max(a.min_coord(1), b.min_coord(1)),
+                std::min(a.max_coord(0), b.max_coord(0)), std::min(a.max_coord(1), b.max_coord(1)));
+            result.push_back(overlap);
+        },
+        std::ptrdiff_t{10}, CGAL::Box_intersection_d::HALF_OPEN);
+    return result;
+}
+
+std::unique_ptr<TBaseRecht, OperatorDelete> writeRectangles(std::size_t count, bool hugePages)
+{
+    const std::size_t bytes = count * sizeof(TBaseRecht);
+    auto* out = static_cast<TBaseRecht*>(::operator new(bytes));
+    if (hugePages) {
+        constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+        const auto begin = reinterpret_cast<std::uintptr_t>(out);
+        const std::uintptr_t start = (begin + huge - 1) & ~(huge - 1);
+        const std::uintptr_t stop = (begin + bytes) & ~(huge - 1);
+        if (start < stop)
+            madvise(reinterpret_cast<void*>(start), stop - start, MADV_HUGEPAGE);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        // Values that differ per rectangle, so the stores cannot become a plain fill.
+        const auto v = static_cast<std::int32_t>(i & 0xFFFF);
+        TBaseRecht r;
+        r.Corners[0][0] = r.Corners[3][0] = v;
+        r.Corners[0][1] = r.Corners[1][1] = v;
+        r.Corners[1][0] = r.Corners[2][0] = v + 1;
+        r.Corners[2][1] = r.Corners[3][1] = v + 1;
+        ::new (out + i) TBaseRecht(r);
+    }
+    return std::unique_ptr<TBaseRecht, OperatorDelete>(out);
+}

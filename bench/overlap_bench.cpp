@@ -1,0 +1,350 @@
+// The overlap command and its steps on scenes of 1,000 to 20,000 rectangles, each beside
+// the baselines it is judged against. Run with --benchmark_repetitions=5 and read the
+// medians; bench/ratios.py turns the JSON output into the README's tables.
+
+#include "baselines.h"
+#include "heapcounter.h"
+#include "scene.h"
+
+#include <QImage>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+constexpr std::int32_t Width = 410;
+constexpr std::int32_t Height = 394;
+constexpr std::int32_t PerClick = 50;
+constexpr std::int32_t Sizes[] = {1000, 5000, 10000, 20000};
+
+// Only the scene being measured is kept: the largest holds a gigabyte of overlaps.
+Scene& sceneOf(std::int32_t n)
+{
+    static std::unique_ptr<Scene> scene;
+    static std::int32_t built = -1;
+    if (built != n) {
+        scene.reset();
+        scene = std::make_unique<Scene>();
+        for (std::int32_t k = 0; k < n; k += PerClick)
+            scene->CreateRechtecke(PerClick, Width, Height);
+        scene->CalcOverlaps();
+        scene->InitBitmap(Width, Height);
+        built = n;
+    }
+    return *scene;
+}
+
+// The plain translation's lists for the same scene; its overlaps once some benchmark has
+// computed them.
+struct PlainScene {
+    std::int32_t n = -1;
+    plain::RechtPtrList rechts;
+    plain::RechtPtrList overlaps;
+    bool computed = false;
+};
+
+PlainScene& plainOf(std::int32_t n)
+{
+    static PlainScene cached;
+    if (cached.n != n) {
+        cached = PlainScene{};
+        cached.rechts = plain::copyOf(sceneOf(n).RechtList);
+        cached.n = n;
+    }
+    return cached;
+}
+
+PlainScene& plainWithOverlaps(std::int32_t n)
+{
+    PlainScene& plainScene = plainOf(n);
+    if (!plainScene.computed) {
+        plain::calcOverlaps(plainScene.rechts, plainScene.overlaps);
+        plainScene.computed = true;
+    }
+    return plainScene;
+}
+
+Bitmap& drawingArea()
+{
+    static Bitmap area;
+    if (area.width() == 0) {
+        area.setWidth(Width);
+        area.setHeight(Height);
+    }
+    return area;
+}
+
+auto boxOf(const TBaseRecht& r)
+{
+    return std::tuple(r.GetCorner(0, 0), r.GetCorner(0, 1), r.GetCorner(2, 0), r.GetCorner(2, 1));
+}
+
+bool sameBoxes(const RechtListe& ours, const plain::RechtPtrList& theirs)
+{
+    return std::equal(ours.begin(), ours.end(), theirs.begin(), theirs.end(),
+                      [](const TBaseRecht& a, const auto& b) { return boxOf(a) == boxOf(*b); });
+}
+
+// For results that come in another order: the same rectangles as often each.
+bool sameBoxesInAnyOrder(const RechtListe& ours, const RechtListe& theirs)
+{
+    auto sorted = [](const RechtListe& list) {
+        std::vector<decltype(boxOf(list[0]))> boxes;
+        boxes.reserve(list.size());
+        for (const TBaseRecht& r : list)
+            boxes.push_back(boxOf(r));
+        std::sort(boxes.begin(), boxes.end());
+        return boxes;
+    };
+    return ours.size() == theirs.size() && sorted(ours) == sorted(theirs);
+}
+
+// Before a benchmark is timed at a size, it runs once untimed: its result is checked against
+// the scene's own and its heap peak is counted. Neither the check nor the counting of
+// allocations then falls into the timed runs.
+struct FirstRun {
+    bool same = true;
+    std::int64_t peakHeap = 0;
+};
+
+template <class Run> const FirstRun& firstRun(const char* what, std::int32_t n, Run run)
+{
+    static std::map<std::pair<std::string, std::int32_t>, FirstRun> done;
+    auto [it, inserted] = done.try_emplace({what, n});
+    if (inserted)
+        it->second = run();
+    return it->second;
+}
+
+template <class Work> std::int64_t peakHeapOf(Work work)
+{
+    heap::startMeasuring();
+    work();
+    return heap::stopMeasuring();
+}
+
+void report(benchmark::State& state, std::size_t overlaps, std::int64_t peakHeap = 0)
+{
+    state.counters["overlaps"] = static_cast<double>(overlaps);
+    if (peakHeap > 0 && overlaps > 0)
+        state.counters["heap_B_per_overlap"] =
+            static_cast<double>(peakHeap) / static_cast<double>(overlaps);
+}
+
+// --- CalcOverlaps and its baselines ---------------------------------------------------
+
+void calcOverlapsScene(benchmark::State& state, std::int32_t n)
+{
+    Scene& scene = sceneOf(n);
+    const FirstRun& first = firstRun("scene", n, [&] {
+        Scene::ClearList(scene.OverlapList);
+        return FirstRun{true, peakHeapOf([&] { scene.CalcOverlaps(); })};
+    });
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene::ClearList(scene.OverlapList);
+        state.ResumeTiming();
+        scene.CalcOverlaps();
+    }
+    report(state, scene.OverlapList.size(), first.peakHeap);
+}
+
+void calcOverlapsPlain(benchmark::State& state, std::int32_t n)
+{
+    PlainScene& plainScene = plainOf(n);
+    const FirstRun& first = firstRun("plain overlaps", n, [&] {
+        plain::clearList(plainScene.overlaps);
+        const std::int64_t peak =
+            peakHeapOf([&] { plain::calcOverlaps(plainScene.rechts, plainScene.overlaps); });
+        plainScene.computed = true;
+        return FirstRun{sameBoxes(sceneOf(n).OverlapList, plainScene.overlaps), peak};
+    });
+    if (!first.same) {
+        state.SkipWithError("the plain overlaps differ from CalcOverlaps");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        plain::clearList(plainScene.overlaps);
+        state.ResumeTiming();
+        plain::calcOverlaps(plainScene.rechts, plainScene.overlaps);
+    }
+    report(state, plainScene.overlaps.size(), first.peakHeap);
+}
+
+void calcOverlapsCgal(benchmark::State& state, std::int32_t n)
+{
+    const Scene& scene = sceneOf(n);
+    const FirstRun& first = firstRun("cgal", n, [&] {
+        std::vector<TBaseRecht> overlaps;
+        const std::int64_t peak = peakHeapOf([&] { overlaps = cgalOverlaps(scene.RechtList); });
+        return FirstRun{sameBoxesInAnyOrder(scene.OverlapList, overlaps), peak};
+    });
+    if (!first.same) {
+        state.SkipWithError("CGAL's overlaps differ from CalcOverlaps");
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<TBaseRecht> overlaps = cgalOverlaps(scene.RechtList);
+        benchmark::DoNotOptimize(overlaps.data());
+        state.PauseTiming();
+        overlaps = {};
+        state.ResumeTiming();
+    }
+    report(state, scene.OverlapList.size(), first.peakHeap);
+}
+
+void writeFloor(benchmark::State& state, std::int32_t n, bool hugePages)
+{
+    const std::size_t count = sceneOf(n).OverlapList.size();
+    const FirstRun& first = firstRun(hugePages ? "floor, huge pages" : "floor", n, [&] {
+        return FirstRun{true, peakHeapOf([&] { writeRectangles(count, hugePages); })};
+    });
+    for (auto _ : state) {
+        auto written = writeRectangles(count, hugePages);
+        benchmark::DoNotOptimize(written.get());
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        written.reset();
+        state.ResumeTiming();
+    }
+    report(state, count, first.peakHeap);
+}
+
+void writeFloorPlainPages(benchmark::State& state, std::int32_t n)
+{
+    writeFloor(state, n, false);
+}
+void writeFloorHugePages(benchmark::State& state, std::int32_t n)
+{
+    writeFloor(state, n, true);
+}
+
+// --- DrawAll and plain Qt painting ------------------------------------------------------
+
+void drawAllScene(benchmark::State& state, std::int32_t n)
+{
+    Scene& scene = sceneOf(n);
+    for (auto _ : state)
+        scene.DrawAll(drawingArea().canvas());
+    report(state, scene.OverlapList.size());
+}
+
+void drawAllQPainter(benchmark::State& state, std::int32_t n)
+{
+    Scene& scene = sceneOf(n);
+    QImage image(Width, Height, QImage::Format_RGB32);
+    const FirstRun& first = firstRun("qpainter", n, [&] {
+        plain::paintWithQPainter(image, scene.RechtList, scene.OverlapList);
+        scene.DrawAll(drawingArea().canvas());
+        return FirstRun{image == drawingArea().image()};
+    });
+    if (!first.same) {
+        state.SkipWithError("QPainter's picture differs from DrawAll's");
+        return;
+    }
+    for (auto _ : state)
+        plain::paintWithQPainter(image, scene.RechtList, scene.OverlapList);
+    report(state, scene.OverlapList.size());
+}
+
+// --- CalcArea ---------------------------------------------------------------------------
+
+void calcAreaScene(benchmark::State& state, std::int32_t n)
+{
+    const Scene& scene = sceneOf(n);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene.CalcArea());
+    report(state, scene.OverlapList.size());
+}
+
+void calcAreaPlain(benchmark::State& state, std::int32_t n)
+{
+    const PlainScene& plainScene = plainWithOverlaps(n);
+    const FirstRun& first = firstRun("plain area", n, [&] {
+        return FirstRun{plain::calcArea(plainScene.overlaps) == sceneOf(n).CalcArea()};
+    });
+    if (!first.same) {
+        state.SkipWithError("the plain area differs from CalcArea");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plain::calcArea(plainScene.overlaps));
+    report(state, plainScene.overlaps.size());
+}
+
+// --- The whole overlap command ------------------------------------------------------------
+
+void commandScene(benchmark::State& state, std::int32_t n)
+{
+    Scene& scene = sceneOf(n);
+    for (auto _ : state) {
+        Scene::ClearList(scene.OverlapList);
+        scene.CalcOverlaps();
+        scene.DrawAll(drawingArea().canvas());
+        benchmark::DoNotOptimize(scene.CalcArea());
+    }
+    report(state, scene.OverlapList.size());
+}
+
+void commandPlain(benchmark::State& state, std::int32_t n)
+{
+    PlainScene& plainScene = plainWithOverlaps(n);
+    QImage image(Width, Height, QImage::Format_RGB32);
+    for (auto _ : state) {
+        plain::clearList(plainScene.overlaps);
+        plain::calcOverlaps(plainScene.rechts, plainScene.overlaps);
+        plain::paintWithQPainter(image, plainScene.rechts, plainScene.overlaps);
+        benchmark::DoNotOptimize(plain::calcArea(plainScene.overlaps));
+    }
+    report(state, plainScene.overlaps.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    using Function = void (*)(benchmark::State&, std::int32_t);
+    struct Entry {
+        const char* name;
+        Function function;
+        bool slow; // seconds a run at the largest size
+    };
+    const Entry benchmarks[] = {
+        {"CalcOverlaps/Scene", calcOverlapsScene, false},
+        {"CalcOverlaps/PlainA", calcOverlapsPlain, true},
+        {"CalcOverlaps/CGAL", calcOverlapsCgal, true},
+        {"CalcOverlaps/Floor", writeFloorPlainPages, false},
+        {"CalcOverlaps/FloorHugePages", writeFloorHugePages, false},
+        {"DrawAll/Scene", drawAllScene, false},
+        {"DrawAll/QPainterB", drawAllQPainter, true},
+        {"CalcArea/Scene", calcAreaScene, false},
+        {"CalcArea/PlainA", calcAreaPlain, false},
+        {"Command/Scene", commandScene, false},
+        {"Command/Plain", commandPlain, true},
+    };
+    // Grouped by scene size, so that one scene serves every benchmark of its size. At the
+    // largest size the slow baselines run once, whatever --benchmark_repetitions says, which
+    // keeps the whole run to a few minutes.
+    for (std::int32_t n : Sizes) {
+        for (const Entry& entry : benchmarks) {
+            auto* registered = benchmark::RegisterBenchmark(
+                (std::string(entry.name) + "/" + std::to_string(n)).c_str(), entry.function, n);
+            registered->Unit(benchmark::kMillisecond);
+            if (entry.slow && n == Sizes[std::size(Sizes) - 1])
+                registered->Repetitions(1);
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Turns overlap_bench's JSON output into the tables of the README's performance section.
+
+    overlap_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+                  --benchmark_min_time=0.2 --benchmark_out=results.json
+    bench/ratios.py results.json [--cpu]
+
+Each figure is the median of the repetitions (a benchmark that ran once gives its one run),
+in milliseconds of wall-clock time, or of CPU time with --cpu.
+"""
+
+import json
+import sys
+
+
+def load(path, field):
+    runs = {}
+    for b in json.load(open(path))["benchmarks"]:
+        if b.get("error_occurred"):
+            continue
+        median = b.get("run_type") == "aggregate" and b.get("aggregate_name") == "median"
+        single = b.get("run_type") == "iteration" and b.get("repetitions", 1) == 1
+        if median or single:
+            scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+            name = b["run_name"].replace("/repeats:1", "")
+            runs[name] = {"ms": b[field] * scale, "once": single, **b}
+    return runs
+
+
+def ms(value):
+    return f"{value:,.1f}" if value >= 10 else f"{value:.2f}"
+
+
+def main():
+    field = "cpu_time" if "--cpu" in sys.argv else "real_time"
+    runs = load(sys.argv[1], field)
+    sizes = sorted({int(name.rsplit("/", 1)[1]) for name in runs})
+
+    def get(name, n):
+        return runs.get(f"{name}/{n}")
+
+    def time(name, n):
+        run = get(name, n)
+        return run["ms"] if run else None
+
+    def cell(name, n):
+        t = time(name, n)
+        if t is None:
+            return "—"
+        return ms(t) + (" ¹" if get(name, n)["once"] else "")
+
+    def ratio(a, b):
+        if a is None or b is None:
+            return "—"
+        return f"{a / b:.1f}×" if a >= b else f"{a / b:.2f}×"
+
+    print("CalcOverlaps (ms; speed-up = baseline / ours; floor ratio = ours / floor)\n")
+    print("| n | overlaps | ours | heap B/overlap | A | A / ours | CGAL | CGAL / ours "
+          "| floor | ours / floor | floor, huge pages | ours / that |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+    for n in sizes:
+        ours = time("CalcOverlaps/Scene", n)
+        run = get("CalcOverlaps/Scene", n)
+        overlaps = f"{run['overlaps']:,.0f}" if run else "—"
+        heap = f"{run['heap_B_per_overlap']:.1f}" if run else "—"
+        print(f"| {n:,} | {overlaps} | {cell('CalcOverlaps/Scene', n)} | {heap} "
+              f"| {cell('CalcOverlaps/PlainA', n)} | {ratio(time('CalcOverlaps/PlainA', n), ours)} "
+              f"| {cell('CalcOverlaps/CGAL', n)} | {ratio(time('CalcOverlaps/CGAL', n), ours)} "
+              f"| {cell('CalcOverlaps/Floor', n)} | {ratio(ours, time('CalcOverlaps/Floor', n))} "
+              f"| {cell('CalcOverlaps/FloorHugePages', n)} "
+              f"| {ratio(ours, time('CalcOverlaps/FloorHugePages', n))} |")
+
+    print("\nDrawAll, CalcArea and the whole command (ms)\n")
+    print("| n | DrawAll | B (QPainter) | B / ours | CalcArea | A | A / ours "
+          "| command | plain command | plain / ours | ours / floor | ours / floor, huge pages |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+    for n in sizes:
+        draw, area, command = (time(f"{s}/Scene", n) for s in ("DrawAll", "CalcArea", "Command"))
+        print(f"| {n:,} | {cell('DrawAll/Scene', n)} | {cell('DrawAll/QPainterB', n)} "
+              f"| {ratio(time('DrawAll/QPainterB', n), draw)} "
+              f"| {cell('CalcArea/Scene', n)} | {cell('CalcArea/PlainA', n)} "
+              f"| {ratio(time('CalcArea/PlainA', n), area)} "
+              f"| {cell('Command/Scene', n)} | {cell('Command/Plain', n)} "
+              f"| {ratio(time('Command/Plain', n), command)} "
+              f"| {ratio(command, time('CalcOverlaps/Floor', n))} "
+              f"| {ratio(command, time('CalcOverlaps/FloorHugePages', n))} |")
+
+    print("\n¹ a single run, not a median")
+
+
+if __name__ == "__main__":
+    main()
