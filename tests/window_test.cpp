@@ -289,20 +289,35 @@ private slots:
         QVERIFY(!name(control<QWidget>("ImagePaint")).isEmpty());
     }
 
+    void failureInACommandIsReportedAndTheProgramGoesOn_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::newRow("create") << QByteArray("Button_createRecht");
+        QTest::newRow("overlap") << QByteArray("Button_Overlap");
+    }
+
     void failureInACommandIsReportedAndTheProgramGoesOn()
     {
+        QFETCH(QByteArray, command);
         const auto& scene = form->scene();
+        // Fill the list to its capacity, so the next create must grow it by more than the
+        // threshold below, as the overlap list of so many rectangles would be.
+        constexpr std::size_t threshold = 64 * 1024; // above what the event machinery asks for
         control<QScrollBar>("ScrollBar_Numbers")->setValue(50);
-        for (int i = 0; i < 20; ++i)
+        do
             click("Button_createRecht");
+        while (scene.RechtList.size() * sizeof(TBaseRecht) < threshold ||
+               scene.RechtList.size() < scene.RechtList.capacity());
         click("Button_Overlap");
+        const std::size_t rechts = scene.RechtList.size();
+        const std::size_t overlaps = scene.OverlapList.size();
         const QString sum = caption("Label_area");
         const QImage shown = picture();
 
         Box seen;
         closeNextBox(seen);
-        failAllocationFrom = 64 * 1024; // the overlap list, not the event machinery
-        click("Button_Overlap");
+        failAllocationFrom = threshold;
+        click(command.constData());
         failAllocationFrom = 0;
 
         QVERIFY(waitCursorAtFailure);
@@ -310,8 +325,9 @@ private slots:
         QCOMPARE(seen.text, QStringLiteral("Out of memory."));
         QCOMPARE(seen.title, QCoreApplication::applicationName());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
-        QCOMPARE(scene.RechtList.size(), 1000u);
-        QVERIFY(scene.OverlapList.empty()); // emptied before the failing step
+        QCOMPARE(scene.RechtList.size(), rechts);
+        // The overlap command empties its list before the step that fails.
+        QCOMPARE(scene.OverlapList.size(), command == "Button_Overlap" ? 0u : overlaps);
         QCOMPARE(caption("Label_area"), sum);
         QCOMPARE(picture(), shown);
 
