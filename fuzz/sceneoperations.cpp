@@ -348,7 +348,8 @@ void checkSceneOperations(const std::uint8_t* data, std::size_t size)
     Input input(data, size);
     for (std::size_t index = 0; !input.empty(); ++index) {
         Step step{index, ""};
-        switch (input.byte() % 10) {
+        const int operation = input.byte() % 10;
+        switch (operation) {
         case 0: {
             step.name = "CreateRechtecke";
             std::int32_t count = input.number();
@@ -386,19 +387,15 @@ void checkSceneOperations(const std::uint8_t* data, std::size_t size)
             break;
         }
         case 4:
-            step.name = "ClearList(RechtList)";
-            Scene::ClearList(scene.RechtList);
-            model.rechts.clear();
-            expectEqual(step, "the capacity", static_cast<long long>(scene.RechtList.capacity()),
-                        0);
+        case 5: {
+            const bool rechts = operation == 4;
+            step.name = rechts ? "ClearList(RechtList)" : "ClearList(OverlapList)";
+            RechtListe& list = rechts ? scene.RechtList : scene.OverlapList;
+            Scene::ClearList(list);
+            (rechts ? model.rechts : model.overlaps).clear();
+            expectEqual(step, "the capacity", static_cast<long long>(list.capacity()), 0);
             break;
-        case 5:
-            step.name = "ClearList(OverlapList)";
-            Scene::ClearList(scene.OverlapList);
-            model.overlaps.clear();
-            expectEqual(step, "the capacity", static_cast<long long>(scene.OverlapList.capacity()),
-                        0);
-            break;
+        }
         case 6:
             step.name = "ClearBitmap";
             scene.ClearBitmap(area.canvas());

@@ -16,18 +16,14 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// The message as a sentence, under the application's name.
 void report(const QString& message)
 {
     QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
-                          errorText(message));
+                          message.endsWith(u'.') ? message : message + u'.');
 }
 
 } // namespace
-
-QString errorText(const QString& message)
-{
-    return message.endsWith(u'.') ? message : message + u'.';
-}
 
 void runCommand(const std::function<void()>& command)
 {

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <functional>
 
 // Runs one user command with the wait cursor. An exception ends the command where
 // it stands, is shown in an error box, and the program goes on; what the completed
 // steps did stays done.
 void runCommand(const std::function<void()>& command);
-
-// The text of the error box for an exception's message.
-QString errorText(const QString& message);
