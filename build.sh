@@ -3,7 +3,7 @@
 #   ./build.sh run    install what is missing, build in Release and start Overlap
 #   ./build.sh test   install what is missing, build with warnings as errors, run every
 #                     test, build again with AddressSanitizer + UBSan and run them again,
-#                     then fuzz the scene for a minute
+#                     then fuzz the scene for a minute; the last line counts what passed
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -29,6 +29,39 @@ install_missing() {
         "${missing[@]}"
 }
 
+# What the test command ran, for its closing line.
+passed=0
+failed=0
+
+# Runs the tests of one build folder and adds ctest's own counts to the summary. A failure
+# does not stop the run: the later stages still run and the summary counts it.
+run_ctest() {
+    local dir=$1 log summary total failures
+    shift
+    log=$(mktemp)
+    env "$@" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" 2>&1 | tee "$log" || true
+    summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" || true)
+    rm -f "$log"
+    if [ -z "$summary" ]; then
+        echo "ctest in $dir ran no test" >&2
+        failed=$((failed + 1))
+        return
+    fi
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+    failures=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$summary")
+    passed=$((passed + total - failures))
+    failed=$((failed + failures))
+}
+
+# Fuzzes for a minute; the whole run counts as one check.
+run_fuzzer() {
+    if fuzz/run.sh 60; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+    fi
+}
+
 configure_and_build() { # build dir, then extra CMake arguments
     local dir=$1
     shift
@@ -45,14 +78,15 @@ run)
     ;;
 test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
-    configure_and_build build/ci -DCMAKE_BUILD_TYPE=Release -DOVERLAP_WERROR=ON
-    ctest --test-dir build/ci --output-on-failure --parallel "$jobs"
+    configure_and_build build/ci -DCMAKE_BUILD_TYPE=Release -DOVERLAP_WERROR=ON \
+        -DOVERLAP_E2E_TESTS=ON
+    run_ctest build/ci
     configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVERLAP_WERROR=ON \
-        -DOVERLAP_SANITIZE=ON
-    LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-        ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs"
-    fuzz/run.sh 60 # exits non-zero on any finding
-    echo "fuzzing: 1 passed, 0 failed"
+        -DOVERLAP_SANITIZE=ON -DOVERLAP_E2E_TESTS=ON
+    run_ctest build/sanitize LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+    run_fuzzer
+    echo "total: $passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
     ;;
 *)
     echo "usage: $0 run|test" >&2

@@ -1,6 +1,6 @@
 #include "baselines.h"
 
-#include "color.h"
+#include "pixelcolor.h"
 
 #include <CGAL/box_intersection_d.h>
 #include <QPainter>
@@ -37,7 +37,7 @@ bool intersect(const TBaseRecht& a, const TBaseRecht& b, TBaseRecht& result)
 
 } // namespace
 
-RechtPtrList copyOf(const RechtListe& list)
+RechtPtrList copyOf(const std::vector<TBaseRecht>& list)
 {
     RechtPtrList copy;
     for (const TBaseRecht& r : list)
@@ -109,7 +109,8 @@ template <class List> void paintLists(QImage& image, List& rechts, List& overlap
 
 } // namespace
 
-void paintWithQPainter(QImage& image, RechtListe& rechts, RechtListe& overlaps)
+void paintWithQPainter(QImage& image, std::vector<TBaseRecht>& rechts,
+                       std::vector<TBaseRecht>& overlaps)
 {
     paintLists(image, rechts, overlaps);
 }
@@ -121,7 +122,7 @@ void paintWithQPainter(QImage& image, RechtPtrList& rechts, RechtPtrList& overla
 
 } // namespace plain
 
-std::vector<TBaseRecht> cgalOverlaps(const RechtListe& rechts)
+std::vector<TBaseRecht> cgalOverlaps(const std::vector<TBaseRecht>& rechts)
 {
     using Box = CGAL::Box_intersection_d::Box_with_info_d<std::int32_t, 2, std::size_t>;
     std::vector<Box> boxes;

@@ -11,13 +11,13 @@
 #include <memory>
 #include <vector>
 
-// Plain translation: every rectangle on the heap by itself, corners read through
+// Baseline A, one heap object per rectangle: corners read through
 // GetCorner, one intersection call per pair and one allocation per overlap.
 namespace plain {
 
 using RechtPtrList = std::vector<std::unique_ptr<TBaseRecht>>;
 
-RechtPtrList copyOf(const RechtListe& list);
+RechtPtrList copyOf(const std::vector<TBaseRecht>& list);
 void clearList(RechtPtrList& list);
 void calcOverlaps(const RechtPtrList& rechts, RechtPtrList& overlaps);
 std::int64_t calcArea(const RechtPtrList& overlaps);
@@ -25,14 +25,15 @@ std::int64_t calcArea(const RechtPtrList& overlaps);
 // Plain Qt painting of what Scene::DrawAll shows: a QPainter on the image, per rectangle
 // one fillRect in the pen colour and one for the inside in the brush colour, bottom up.
 // Sets the colours as DrawAll does.
-void paintWithQPainter(QImage& image, RechtListe& rechts, RechtListe& overlaps);
+void paintWithQPainter(QImage& image, std::vector<TBaseRecht>& rechts,
+                       std::vector<TBaseRecht>& overlaps);
 void paintWithQPainter(QImage& image, RechtPtrList& rechts, RechtPtrList& overlaps);
 
 } // namespace plain
 
 // CGAL's box_self_intersection_d with half-open boxes, each reported pair turned into its
 // intersection rectangle. The pairs come in no particular order.
-std::vector<TBaseRecht> cgalOverlaps(const RechtListe& rechts);
+std::vector<TBaseRecht> cgalOverlaps(const std::vector<TBaseRecht>& rechts);
 
 // The least any overlap computation must do: write count rectangles into fresh memory.
 // With hugePages the block is first advised as Scene::CalcOverlaps advises its list, which

@@ -40,7 +40,7 @@ Scene& sceneOf(std::int32_t n)
     return *scene;
 }
 
-// The plain translation's lists for the same scene; its overlaps once some benchmark has
+// Baseline A's lists for the same scene; its overlaps once some benchmark has
 // computed them.
 struct PlainScene {
     std::int32_t n = -1;
@@ -85,16 +85,16 @@ auto boxOf(const TBaseRecht& r)
     return std::tuple(r.GetCorner(0, 0), r.GetCorner(0, 1), r.GetCorner(2, 0), r.GetCorner(2, 1));
 }
 
-bool sameBoxes(const RechtListe& ours, const plain::RechtPtrList& theirs)
+bool sameBoxes(const std::vector<TBaseRecht>& ours, const plain::RechtPtrList& theirs)
 {
     return std::equal(ours.begin(), ours.end(), theirs.begin(), theirs.end(),
                       [](const TBaseRecht& a, const auto& b) { return boxOf(a) == boxOf(*b); });
 }
 
 // For results that come in another order: the same rectangles as often each.
-bool sameBoxesInAnyOrder(const RechtListe& ours, const RechtListe& theirs)
+bool sameBoxesInAnyOrder(const std::vector<TBaseRecht>& ours, const std::vector<TBaseRecht>& theirs)
 {
-    auto sorted = [](const RechtListe& list) {
+    auto sorted = [](const std::vector<TBaseRecht>& list) {
         std::vector<decltype(boxOf(list[0]))> boxes;
         boxes.reserve(list.size());
         for (const TBaseRecht& r : list)

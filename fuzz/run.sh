@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the scene fuzzer with clang and runs it for SECONDS (default 60) on the seed corpus.
 # Exits non-zero when it finds a failure; the input is left in build-fuzz/findings/ and
-# belongs in fuzz/regressions/ once the fault is fixed.
+# belongs in fuzz/corpus/ once the fault is fixed, so that every later run replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,10 +17,8 @@ work=$build/corpus
 findings=$build/findings
 mkdir -p "$work" "$findings"
 
-# Every saved failure must pass before new ground is explored.
-saved=(fuzz/corpus)
-[ -d fuzz/regressions ] && saved+=(fuzz/regressions)
-"$build/fuzz/scene_fuzz" -runs=0 "${saved[@]}"
+# Every seed must pass before new ground is explored.
+"$build/fuzz/scene_fuzz" -runs=0 fuzz/corpus
 
 "$build/fuzz/scene_fuzz" "$work" fuzz/corpus -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb=2048 -max_len=512 -print_final_stats=1 -artifact_prefix="$findings/"

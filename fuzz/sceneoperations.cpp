@@ -214,7 +214,7 @@ void expectEqual(Step step, const char* what, long long got, long long expected)
         fail(step, "%s is %lld, expected %lld", what, got, expected);
 }
 
-void compareList(Step step, const char* name, const RechtListe& got,
+void compareList(Step step, const char* name, const std::vector<TBaseRecht>& got,
                  const std::vector<ModelRect>& expected)
 {
     expectEqual(step, name, static_cast<long long>(got.size()),
@@ -272,7 +272,6 @@ void compare(Step step, const Scene& scene, const Bitmap& area, int areaChanges,
                 static_cast<long long>(model.random.state));
     const Canvas& canvas = scene.BitmapPaint.canvas();
     expectEqual(step, "the pen colour", canvas.pen.color, model.pen);
-    expectEqual(step, "the pen width", canvas.pen.width, 1);
     expectEqual(step, "the brush colour", canvas.brush.color, model.brush);
     comparePicture(step, "BitmapPaint", scene.BitmapPaint, model.paint);
     comparePicture(step, "the drawing area", area, model.area);
@@ -390,7 +389,7 @@ void checkSceneOperations(const std::uint8_t* data, std::size_t size)
         case 5: {
             const bool rechts = operation == 4;
             step.name = rechts ? "ClearList(RechtList)" : "ClearList(OverlapList)";
-            RechtListe& list = rechts ? scene.RechtList : scene.OverlapList;
+            std::vector<TBaseRecht>& list = rechts ? scene.RechtList : scene.OverlapList;
             Scene::ClearList(list);
             (rechts ? model.rechts : model.overlaps).clear();
             expectEqual(step, "the capacity", static_cast<long long>(list.capacity()), 0);

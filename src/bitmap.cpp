@@ -1,5 +1,7 @@
 #include "bitmap.h"
 
+#include "pixelcolor.h"
+
 #include <algorithm>
 #include <cstring>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The off-screen picture: an image with a canvas that draws on it.
+
 #include "canvas.h"
 
 #include <QImage>
@@ -28,6 +30,6 @@ private:
 
     int w = 0;
     int h = 0;
-    QImage pixels;
-    Canvas ownCanvas{*this};
+    QImage pixels; // resized in place, so the canvas's reference stays valid
+    Canvas ownCanvas{pixels};
 };

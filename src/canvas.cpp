@@ -1,6 +1,8 @@
+// The canvas: the one-pixel-outline rectangle and the one-to-one copy, clipped to the image.
+
 #include "canvas.h"
 
-#include "bitmap.h"
+#include "pixelcolor.h"
 #include "rectanglerule.h"
 
 #include <algorithm>
@@ -20,9 +22,8 @@ void fillRun(QRgb* line, int begin, int end, int width, QRgb color)
 
 void Canvas::rectangle(int x1, int y1, int x2, int y2)
 {
-    if (x1 >= x2 || y1 >= y2 || bitmap.image().isNull())
+    if (x1 >= x2 || y1 >= y2 || image.isNull())
         return;
-    QImage& image = bitmap.image();
     const QRgb penPixel = toQRgb(pen.color);
     const QRgb brushPixel = toQRgb(brush.color);
     const int width = image.width();
@@ -39,10 +40,8 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2)
     notify();
 }
 
-void Canvas::draw(int x, int y, const Bitmap& source)
+void Canvas::draw(int x, int y, const QImage& from)
 {
-    QImage& image = bitmap.image();
-    const QImage& from = source.image();
     if (image.isNull() || from.isNull())
         return;
     // 64 bits: an offset near the int limits must not overflow while clipping.

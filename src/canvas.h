@@ -1,25 +1,25 @@
 #pragma once
 
+// Drawing on an image with a pen and a brush that keep their settings between calls.
+
 #include "color.h"
 
+#include <QImage>
 #include <functional>
 
-class Bitmap;
-
 struct Pen {
-    TColor color = Colors::Black;
-    int width = 1; // the program only ever draws with a one-pixel pen
+    TColor color = Colors::Black; // always one pixel wide: the only width the program uses
 };
 
 struct Brush {
     TColor color = Colors::White;
 };
 
-// Draws on one bitmap. Pen and brush keep their settings from one call to the next.
 class Canvas {
 public:
-    explicit Canvas(Bitmap& target)
-        : bitmap(target)
+    // Draws on target, whose pixels are Format_RGB32 (or none while it is null).
+    explicit Canvas(QImage& target)
+        : image(target)
     {}
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -28,10 +28,10 @@ public:
     Brush brush;
 
     // Outlines columns [x1, x2) by rows [y1, y2) with the pen and fills the inside with the
-    // brush, clipped to the bitmap. An empty area (x1 >= x2 or y1 >= y2) draws nothing.
+    // brush, clipped to the image. An empty area (x1 >= x2 or y1 >= y2) draws nothing.
     void rectangle(int x1, int y1, int x2, int y2);
     // Copies source one to one with its upper left corner at (x, y), clipped.
-    void draw(int x, int y, const Bitmap& source);
+    void draw(int x, int y, const QImage& source);
 
     // Runs after every change of the pixels, so that a view of them can repaint.
     std::function<void()> changed;
@@ -39,5 +39,5 @@ public:
 private:
     void notify();
 
-    Bitmap& bitmap;
+    QImage& image;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QRgb>
+// The program's colour values. Plain integers, so the model needs no graphics library.
+
 #include <cstdint>
 
 // Colours are 0x00BBGGRR: red sits in the low byte.
@@ -13,10 +14,3 @@ inline constexpr TColor Red = 0x0000FF;
 inline constexpr TColor Blue = 0xFF0000;
 inline constexpr TColor White = 0xFFFFFF;
 } // namespace Colors
-
-// The one place where a colour becomes a pixel value (QRgb is 0xAARRGGBB).
-constexpr QRgb toQRgb(TColor color)
-{
-    return qRgb(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                static_cast<int>((color >> 16) & 0xFF));
-}

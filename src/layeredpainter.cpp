@@ -1,3 +1,5 @@
+// The layered painter: rectangles painted topmost first, each pixel written once.
+
 #include "layeredpainter.h"
 
 #include "rectanglerule.h"
@@ -14,9 +16,14 @@ LayeredPainter::LayeredPainter(QImage& target)
     , openPixels(std::int64_t{width} * height)
 {
     for (std::int32_t y = 0; y < height; ++y) {
-        std::int32_t* row = links.data() + static_cast<std::size_t>(y) * (width + 1);
+        std::int32_t* row = rowLinks(y);
         std::iota(row, row + width + 1, 0);
     }
+}
+
+std::int32_t* LayeredPainter::rowLinks(std::int32_t y)
+{
+    return links.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width + 1);
 }
 
 std::int32_t LayeredPainter::nextOpen(std::int32_t* row, std::int32_t x)
@@ -40,7 +47,7 @@ void LayeredPainter::paintBelow(std::int32_t left, std::int32_t top, std::int32_
     for (std::int32_t y = std::max(top, 0); y < rowEnd; ++y) {
         if (openInRow[static_cast<std::size_t>(y)] == 0)
             continue;
-        std::int32_t* row = links.data() + static_cast<std::size_t>(y) * (width + 1);
+        std::int32_t* row = rowLinks(y);
         const std::int32_t first = nextOpen(row, columnBegin);
         if (first >= columnEnd)
             continue;

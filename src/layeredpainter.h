@@ -23,6 +23,7 @@ private:
     // (the column itself while it is open; column `width` ends the row). Links are
     // shortened as they are followed, so runs of painted pixels are skipped in one step.
     std::int32_t nextOpen(std::int32_t* row, std::int32_t x);
+    std::int32_t* rowLinks(std::int32_t y);
 
     QImage& image;
     std::int32_t width;

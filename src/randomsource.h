@@ -1,5 +1,7 @@
 #pragma once
 
+// The random source behind the generated rectangles.
+
 #include <cstdint>
 
 // A linear congruential generator with a fixed rule and a fixed start, so every

@@ -1,10 +1,10 @@
 #pragma once
 
+// The rectangle object: four corners, a reference point and a fill colour.
+
 #include "color.h"
 
 #include <cstdint>
-
-class Canvas;
 
 // An axis-aligned rectangle stored as its four corners, clockwise from corner 0.
 // A new instance is all zero. Nothing is validated or normalised: callers keep
@@ -33,6 +33,15 @@ struct TBaseRecht {
     void SetColor(TColor Value) { Color = Value; }
 
     // Fills the rectangle from corner 0 to corner 2 in Color with a one-pixel green
-    // outline, and leaves that pen and brush on the canvas.
-    void Draw(Canvas& canvas) const;
+    // outline, and leaves that pen and brush on the canvas. This is the reference for
+    // every picture of the scene: Scene::DrawAll must give the pixels of calling Draw on
+    // each rectangle in list order, and the rendering tests and the fuzzer hold it to
+    // that. Any canvas with a pen, a brush and rectangle() will do, so the model itself
+    // needs no graphics library.
+    template <class Canvas> void Draw(Canvas& canvas) const
+    {
+        canvas.pen.color = Colors::Green;
+        canvas.brush.color = Color;
+        canvas.rectangle(GetCorner(0, 0), GetCorner(0, 1), GetCorner(2, 0), GetCorner(2, 1));
+    }
 };

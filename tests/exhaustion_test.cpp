@@ -37,7 +37,7 @@ void limitAddressSpace(std::size_t headroom)
         finish(11, "setrlimit failed");
 }
 
-bool same(const RechtListe& a, const RechtListe& b)
+bool same(const std::vector<TBaseRecht>& a, const std::vector<TBaseRecht>& b)
 {
     if (a.size() != b.size())
         return false;
@@ -58,7 +58,7 @@ void deleteAndCreateAgain(Scene& scene, Scene& reference)
     scene.CreateRechtecke(10, Width, Height);
     scene.CalcOverlaps();
     reference.CreateRechtecke(10, Width, Height);
-    const RechtListe batch(reference.RechtList.end() - 10, reference.RechtList.end());
+    const std::vector<TBaseRecht> batch(reference.RechtList.end() - 10, reference.RechtList.end());
     if (!same(scene.RechtList, batch))
         finish(5, "the next batch differs from the one a scene without the failure creates");
     if (boxesOf(scene.OverlapList) != naiveOverlaps(batch))
@@ -75,7 +75,7 @@ constexpr std::size_t Headroom = 256u << 20;
     Scene scene, reference;
     scene.CreateRechtecke(20000, 10, 10);
     reference.CreateRechtecke(20000, 10, 10);
-    const RechtListe before = scene.RechtList;
+    const std::vector<TBaseRecht> before = scene.RechtList;
     try {
         scene.CalcOverlaps();
         finish(1, "CalcOverlaps did not run out of memory");
@@ -95,7 +95,7 @@ constexpr std::size_t Headroom = 256u << 20;
     Scene scene, reference;
     scene.CreateRechtecke(10, Width, Height);
     reference.CreateRechtecke(10, Width, Height);
-    const RechtListe before = scene.RechtList;
+    const std::vector<TBaseRecht> before = scene.RechtList;
     const std::uint32_t state = scene.Random.State();
     try {
         scene.CreateRechtecke(std::numeric_limits<std::int32_t>::max(), Width, Height);

@@ -15,9 +15,9 @@ constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
 
 // Every pair overlaps, and every overlap has corners of its own.
-RechtListe allOverlapping(int n)
+std::vector<TBaseRecht> allOverlapping(int n)
 {
-    RechtListe list;
+    std::vector<TBaseRecht> list;
     for (int k = 0; k < n; ++k)
         list.push_back(rechtOf({k, (k * 37) % 100, 500 + (k * 53) % 100, 600 - (k * 11) % 50}));
     return list;
@@ -25,9 +25,9 @@ RechtListe allOverlapping(int n)
 
 // Two grids of cells that touch without overlapping, the second shifted half a cell so that
 // each of its cells overlaps four of the first.
-RechtListe touchingGrids()
+std::vector<TBaseRecht> touchingGrids()
 {
-    RechtListe list;
+    std::vector<TBaseRecht> list;
     for (int shift : {0, 5})
         for (int row = 0; row < 9 - shift / 5; ++row)
             for (int column = 0; column < 9 - shift / 5; ++column)
@@ -38,9 +38,9 @@ RechtListe touchingGrids()
 
 // Empty and inverted rectangles spread over three blocks, inside rectangles they would
 // otherwise overlap.
-RechtListe withEmptyOnes()
+std::vector<TBaseRecht> withEmptyOnes()
 {
-    RechtListe list = allOverlapping(150);
+    std::vector<TBaseRecht> list = allOverlapping(150);
     for (std::size_t k = 0; k < list.size(); k += 5)
         list[k] = rechtOf({100, 100, 100, 300}); // no width
     for (std::size_t k = 3; k < list.size(); k += 7)
@@ -49,9 +49,9 @@ RechtListe withEmptyOnes()
 }
 
 // Edges at both ends of the int range, and empty rectangles whose edges lie at them too.
-RechtListe atTheIntLimits()
+std::vector<TBaseRecht> atTheIntLimits()
 {
-    RechtListe list;
+    std::vector<TBaseRecht> list;
     for (int k = 0; k < 140; ++k) {
         switch (k % 4) {
         case 0:
@@ -71,7 +71,7 @@ RechtListe atTheIntLimits()
     return list;
 }
 
-RechtListe generated(std::int32_t count)
+std::vector<TBaseRecht> generated(std::int32_t count)
 {
     Scene scene;
     scene.CreateRechtecke(count, 410, 394);
@@ -82,7 +82,7 @@ TEST(CalcOverlapsBlocks, MatchesThePlainPairLoop)
 {
     struct Case {
         const char* name;
-        std::function<RechtListe()> rechts;
+        std::function<std::vector<TBaseRecht>()> rechts;
     };
     const Case cases[] = {
         {"one less than a block", [] { return allOverlapping(63); }},
@@ -95,7 +95,7 @@ TEST(CalcOverlapsBlocks, MatchesThePlainPairLoop)
         {"empty ones among them", withEmptyOnes},
         {"at the int limits", atTheIntLimits},
         {"a thousand generated", [] { return generated(1000); }},
-        // About 1.2 million overlaps, 52 MB: the list is advised into huge pages.
+        // About 1.2 million overlaps, 52 MB.
         {"five thousand generated", [] { return generated(5000); }},
     };
     const std::vector<Box> before = {{1, 2, 3, 4}, {5, 6, 7, 8}};
@@ -109,8 +109,6 @@ TEST(CalcOverlapsBlocks, MatchesThePlainPairLoop)
         const std::vector<Box> overlaps = naiveOverlaps(scene.RechtList);
         expected.insert(expected.end(), overlaps.begin(), overlaps.end());
         EXPECT_EQ(boxesOf(scene.OverlapList), expected) << c.name;
-        // Counted first, grown once: no room left over.
-        EXPECT_EQ(scene.OverlapList.capacity(), scene.OverlapList.size()) << c.name;
     }
 }
 

@@ -29,9 +29,9 @@ std::int64_t areaOf(const std::vector<Box>& boxes)
     return sum;
 }
 
-RechtListe listOf(const std::vector<Box>& boxes)
+std::vector<TBaseRecht> listOf(const std::vector<Box>& boxes)
 {
-    RechtListe list;
+    std::vector<TBaseRecht> list;
     for (const Box& b : boxes)
         list.push_back(rechtOf(b));
     return list;
@@ -169,7 +169,7 @@ TEST(CalcOverlaps, MatchesThePlainPairLoopOnRandomScenes)
     std::uniform_int_distribution<int> kind(0, 9);
     for (int round = 0; round < 40; ++round) {
         Scene scene;
-        const int n = 1 + round * 7; // sizes across the eight-pair scan boundaries
+        const int n = 1 + round * 7; // sizes across the 64-rectangle block boundaries
         for (int k = 0; k < n; ++k) {
             // Mostly small boxes around the origin, some empty or inverted, some at the extremes.
             const bool extreme = kind(gen) == 0;

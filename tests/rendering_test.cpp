@@ -1,4 +1,5 @@
 #include "bitmap.h"
+#include "pixelcolor.h"
 #include "reference.h"
 #include "scene.h"
 
@@ -76,7 +77,6 @@ TEST(Bitmap, StartsEmptyAndGetsWhitePixelsOnceSized)
 
     const Canvas& canvas = bitmap.canvas();
     EXPECT_EQ(canvas.pen.color, Colors::Black);
-    EXPECT_EQ(canvas.pen.width, 1);
     EXPECT_EQ(canvas.brush.color, Colors::White);
 }
 
@@ -100,7 +100,7 @@ TEST(Canvas, DrawCopiesOneToOneClipped)
 
     int changes = 0;
     target.canvas().changed = [&] { ++changes; };
-    target.canvas().draw(-1, 2, source);
+    target.canvas().draw(-1, 2, source.image());
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(pixelAt(target, 0, 2), Colors::Red);
     EXPECT_EQ(pixelAt(target, 0, 3), Colors::Blue);
@@ -108,9 +108,10 @@ TEST(Canvas, DrawCopiesOneToOneClipped)
     EXPECT_EQ(pixelAt(target, 2, 3), Colors::White);
     EXPECT_EQ(pixelAt(target, 0, 1), Colors::White);
 
-    target.canvas().draw(std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), source);
+    target.canvas().draw(std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+                         source.image());
     Bitmap empty;
-    target.canvas().draw(0, 0, empty);
+    target.canvas().draw(0, 0, empty.image());
     EXPECT_EQ(pixelAt(target, 0, 0), Colors::White);
 }
 
@@ -208,7 +209,6 @@ TEST_F(Rendering, CanvasSettingsAfterEachOperation)
     auto check = [&](const char* after, Expected e) {
         const Canvas& canvas = scene.BitmapPaint.canvas();
         EXPECT_EQ(canvas.pen.color, e.pen) << after;
-        EXPECT_EQ(canvas.pen.width, 1) << after;
         EXPECT_EQ(canvas.brush.color, e.brush) << after;
     };
     check("InitBitmap", {Colors::Black, Colors::Black});

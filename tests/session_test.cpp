@@ -53,7 +53,7 @@ TEST(LongSession, MemoryReturnsToItsStartAfterEveryDelete)
         scene.DrawAll(drawingArea.canvas());
         scene.CalcOverlaps();
         if (cycle % 3 == 0)
-            scene.CalcOverlaps(); // a second click appends the same overlaps again
+            scene.CalcOverlaps(); // without emptying the list first: every overlap twice
         scene.DrawAll(drawingArea.canvas());
         ASSERT_GT(scene.CalcArea(), 0) << "cycle " << cycle;
 

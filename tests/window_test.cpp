@@ -217,6 +217,8 @@ private slots:
         QTest::addColumn<int>("expected");
         QTest::newRow("right") << 10 << int(Qt::Key_Right) << 11;
         QTest::newRow("left") << 10 << int(Qt::Key_Left) << 9;
+        QTest::newRow("down") << 10 << int(Qt::Key_Down) << 11;
+        QTest::newRow("up") << 10 << int(Qt::Key_Up) << 9;
         QTest::newRow("page down") << 10 << int(Qt::Key_PageDown) << 11;
         QTest::newRow("page up") << 10 << int(Qt::Key_PageUp) << 9;
         QTest::newRow("home") << 10 << int(Qt::Key_Home) << 1;
