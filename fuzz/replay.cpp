@@ -1,3 +1,5 @@
+// Replays saved fuzzer inputs with any compiler.
+
 #include "sceneoperations.h"
 
 #include <cstdio>

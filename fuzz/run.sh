@@ -9,7 +9,7 @@ seconds=${1:-60}
 build=build-fuzz
 
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DOVERLAP_FUZZ=ON -DOVERLAP_TESTS=OFF -DOVERLAP_BENCH=OFF >/dev/null
+    -DOVERLAP_FUZZ=ON -DOVERLAP_WERROR=ON -DOVERLAP_TESTS=OFF -DOVERLAP_BENCH=OFF >/dev/null
 cmake --build "$build" --target scene_fuzz --parallel 2
 
 # New inputs go to a scratch copy so the corpus in the repository stays small.

@@ -1,3 +1,5 @@
+// The fuzzer's checks: a plain model of the program's rules, stepped beside the real scene.
+
 #include "sceneoperations.h"
 
 #include "bitmap.h"

@@ -1,3 +1,5 @@
+// Resizing the off-screen picture: new pixels white, shared pixels kept.
+
 #include "bitmap.h"
 
 #include "pixelcolor.h"

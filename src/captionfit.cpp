@@ -1,3 +1,5 @@
+// Narrowing, then shrinking, a font until a caption fits.
+
 #include "captionfit.h"
 
 #include <QFontMetrics>

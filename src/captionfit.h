@@ -1,5 +1,7 @@
 #pragma once
 
+// Fitting a caption into its designed place whatever font the machine has.
+
 #include <QFont>
 #include <QString>
 

@@ -1,3 +1,5 @@
+// The drawing area: its picture, made on first use, and its painting.
+
 #include "imagecontrol.h"
 
 #include <QPainter>

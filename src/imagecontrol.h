@@ -1,5 +1,7 @@
 #pragma once
 
+// The drawing area's widget.
+
 #include "bitmap.h"
 
 #include <QWidget>

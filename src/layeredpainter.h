@@ -1,5 +1,7 @@
 #pragma once
 
+// The painter behind DrawAll.
+
 #include <QImage>
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Which pixels of a rectangle take the pen and which the brush.
+
 #include <algorithm>
 #include <cstdint>
 

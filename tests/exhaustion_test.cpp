@@ -1,3 +1,5 @@
+// Running out of memory inside the scene: what a failed create or overlap leaves behind.
+
 #include "reference.h"
 #include "sanitizers.h"
 #include "scene.h"

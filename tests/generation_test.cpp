@@ -1,3 +1,6 @@
+// The random source and CreateRechtecke: the exact rectangles of the first batches, and the
+// edges of count, width and height.
+
 #include "reference.h"
 #include "scene.h"
 

@@ -1,3 +1,5 @@
+// The block-wise pair search at the edges of its 64-rectangle blocks.
+
 #include "reference.h"
 #include "scene.h"
 

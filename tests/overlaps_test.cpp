@@ -1,3 +1,6 @@
+// CalcOverlaps and CalcArea: the touching rule, containment, pair order, the listed batches
+// and sums, and random scenes against the plain pair loop.
+
 #include "reference.h"
 #include "scene.h"
 
@@ -61,9 +64,9 @@ TEST(Batches, SecondBatchGivesSeventeenOverlapsInPairOrder)
     all.insert(all.end(), SecondBatch.begin(), SecondBatch.end());
     ASSERT_EQ(boxesOf(scene.RechtList), all);
 
-    const std::pair<int, int> pairs[] = {{0, 15}, {0, 17}, {1, 4},   {1, 5},   {1, 16}, {2, 10},
-                                         {3, 18}, {4, 15}, {5, 7},   {5, 16},  {6, 13}, {8, 11},
-                                         {8, 12}, {9, 11}, {10, 14}, {11, 12}, {15, 17}};
+    const std::pair<std::size_t, std::size_t> pairs[] = {
+        {0, 15}, {0, 17}, {1, 4},  {1, 5},  {1, 16}, {2, 10},  {3, 18},  {4, 15}, {5, 7},
+        {5, 16}, {6, 13}, {8, 11}, {8, 12}, {9, 11}, {10, 14}, {11, 12}, {15, 17}};
     std::vector<Box> expected;
     for (auto [i, j] : pairs)
         expected.push_back(*intersection(all[i], all[j]));

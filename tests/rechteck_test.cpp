@@ -1,3 +1,5 @@
+// TBaseRecht: zero on creation, corners as set, setters that touch only their field.
+
 #include "rechteck.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// The drawing layer and the scene's painting: the pixel rule, canvas settings after each
+// operation, and DrawAll against drawing each rectangle one by one and a per-pixel painter.
+
 #include "bitmap.h"
 #include "pixelcolor.h"
 #include "reference.h"

@@ -1,3 +1,5 @@
+// A long session of create, overlap and delete: memory comes back after every delete.
+
 #include "bitmap.h"
 #include "sanitizers.h"
 #include "scene.h"
