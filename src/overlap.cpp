@@ -1,14 +1,97 @@
 #include "main.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
 #include <QIcon>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int UsageError = 2;
+
+// The program's own options. Qt's (-platform, -style, -reverse, ...) are not listed: only
+// QApplication knows them all, and it takes them out of the arguments it leaves us.
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Show this help and exit.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Show the version and exit.")};
+
+    CommandLine()
+    {
+        parser.setApplicationDescription(
+            QStringLiteral("Creates random rectangles and measures their pairwise overlaps.\n"
+                           "Qt's standard options (-platform, -style, ...) are accepted too."));
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOption(help);
+        parser.addOption(version);
+    }
+};
+
+void print(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// --help and --version are answered before any window system is needed, so they work
+// without a display. Unknown options are left to the second look: here they may be Qt's.
+std::optional<int> answerWithoutWindow(int& argc, char* argv[])
+{
+    const QCoreApplication application(argc, argv);
+    CommandLine commandLine;
+    commandLine.parser.parse(QCoreApplication::arguments());
+    if (commandLine.parser.isSet(commandLine.help)) {
+        print(stdout, commandLine.parser.helpText());
+        return 0;
+    }
+    if (commandLine.parser.isSet(commandLine.version)) {
+        print(stdout, QCoreApplication::applicationName() + u' ' +
+                          QCoreApplication::applicationVersion() + u'\n');
+        return 0;
+    }
+    return std::nullopt;
+}
+
+// Once QApplication has taken out Qt's options, anything left is a mistake.
+std::optional<int> rejectLeftovers()
+{
+    CommandLine commandLine;
+    QString error;
+    if (!commandLine.parser.parse(QCoreApplication::arguments()))
+        error = commandLine.parser.errorText();
+    else if (!commandLine.parser.positionalArguments().isEmpty())
+        error = QStringLiteral("Unexpected argument: '%1'.")
+                    .arg(commandLine.parser.positionalArguments().constFirst());
+    else
+        return std::nullopt;
+    print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") + error +
+                      QStringLiteral("\n\n") + commandLine.parser.helpText());
+    return UsageError;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // The name titles the error box and, on X11, is the window class the desktop entry names.
+    QCoreApplication::setApplicationName(QStringLiteral("overlap"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(OVERLAP_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(OVERLAP_APP_ID));
+    if (const auto answered = answerWithoutWindow(argc, argv))
+        return *answered;
+
     QApplication application(argc, argv);
+    if (const auto rejected = rejectLeftovers())
+        return *rejected;
+    // Every control sits at a fixed position: -reverse must not mirror them.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+
     QIcon icon;
-    for (int size : {32, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/overlap-%1.png").arg(size));
+    for (const QString& size : QDir(QStringLiteral(":/icons")).entryList())
+        icon.addFile(QStringLiteral(":/icons/") + size);
     QApplication::setWindowIcon(icon);
 
     TForm1 Form1;

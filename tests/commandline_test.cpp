@@ -1,0 +1,201 @@
+// The program's command line, used as a person in a terminal would: answers without a
+// display, refuses what it does not know, and Qt's own options do not disturb the window.
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out, err;
+};
+
+// Runs the program with no display at all, as over ssh without X forwarding.
+std::optional<Run> runWithoutDisplay(const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    // A login session has one; without it Qt warns on stderr.
+    const QTemporaryDir runtime;
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), arguments);
+    // A program that opened a window instead of answering would still be running.
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return std::nullopt;
+    }
+    return Run{process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+               QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+std::optional<QString> xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// One run of the program's window on the test's X server.
+class Window {
+public:
+    explicit Window(const QStringList& arguments)
+    {
+        process.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), arguments);
+        if (!process.waitForStarted())
+            return;
+        const auto found = xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid",
+                                    QString::number(process.processId()), "--name", "^Form1$"});
+        if (found && !found->isEmpty())
+            id = found->split(u'\n').first();
+    }
+
+    ~Window()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+
+    QImage picture() const
+    {
+        return QGuiApplication::primaryScreen()->grabWindow(id.toULongLong()).toImage();
+    }
+
+    // The picture once painting has settled: the same twice in a row.
+    QImage settledPicture() const
+    {
+        QImage last = picture();
+        for (int i = 0; i < 100; ++i) {
+            QTest::qWait(100);
+            QImage next = picture();
+            if (next == last && !next.isNull())
+                return next;
+            last = next;
+        }
+        return {};
+    }
+
+    bool hasClass(const QString& windowClass) const
+    {
+        const auto found =
+            xdotool({"search", "--all", "--pid", QString::number(process.processId()), "--class",
+                     QStringLiteral("^%1$").arg(windowClass)});
+        return found && found->split(u'\n').contains(id);
+    }
+
+    QProcess process;
+    QString id;
+};
+
+} // namespace
+
+class CommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void answers_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out"); // patterns for the whole output
+        QTest::addColumn<QString>("err");
+
+        const QString usage = QStringLiteral("Usage: .*-h, --help.*-v, --version.*");
+        const QString version =
+            QRegularExpression::escape(QStringLiteral("overlap " OVERLAP_VERSION "\n"));
+        const auto refusal = [&](const char* why) {
+            return QRegularExpression::escape(
+                       QStringLiteral("overlap: %1\n\n").arg(QLatin1String(why))) +
+                   usage;
+        };
+        const QString nothing;
+        QTest::newRow("help") << QStringList{"--help"} << 0 << usage << nothing;
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << nothing;
+        QTest::newRow("version") << QStringList{"--version"} << 0 << version << nothing;
+        QTest::newRow("-v") << QStringList{"-v"} << 0 << version << nothing;
+        QTest::newRow("version after Qt's options")
+            << QStringList{"-reverse", "-style", "fusion", "--version"} << 0 << version << nothing;
+        // Qt's -platform works: with it, even refusals need no display.
+        QTest::newRow("unknown option") << QStringList{"-platform", "offscreen", "--colour"} << 2
+                                        << nothing << refusal("Unknown option 'colour'.");
+        QTest::newRow("unknown short option") << QStringList{"-platform", "offscreen", "-x"} << 2
+                                              << nothing << refusal("Unknown option 'x'.");
+        QTest::newRow("argument") << QStringList{"-platform", "offscreen", "picture.png"} << 2
+                                  << nothing << refusal("Unexpected argument: 'picture.png'.");
+        QTest::newRow("argument after Qt's options")
+            << QStringList{"-platform", "offscreen", "-style", "fusion", "-reverse", "again"} << 2
+            << nothing << refusal("Unexpected argument: 'again'.");
+    }
+
+    void answers()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const auto run = runWithoutDisplay(arguments);
+        QVERIFY2(run, "the program answers and ends");
+        QCOMPARE(run->exitCode, exitCode);
+        for (const auto& [seen, pattern] : {std::pair{run->out, out}, std::pair{run->err, err}}) {
+            const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern),
+                                           QRegularExpression::DotMatchesEverythingOption);
+            QVERIFY2(whole.match(seen).hasMatch(), qPrintable(seen));
+        }
+    }
+
+    // The layout is fixed: -reverse must not mirror the scroll bar or the captions.
+    void reverseKeepsTheLayout()
+    {
+        const Window plain({});
+        QVERIFY2(!plain.id.isEmpty(), "the window opens, titled Form1");
+        const QImage expected = plain.settledPicture();
+        QVERIFY(!expected.isNull());
+
+        const Window reversed({"-reverse"});
+        QVERIFY2(!reversed.id.isEmpty(), "the window opens with -reverse, titled Form1");
+        QElapsedTimer timer;
+        timer.start();
+        QImage seen = reversed.picture();
+        while (seen != expected && timer.elapsed() < 20000) {
+            QTest::qWait(100);
+            seen = reversed.picture();
+        }
+        if (seen != expected) {
+            expected.save(QStringLiteral("commandline-plain.png"));
+            seen.save(QStringLiteral("commandline-reverse.png"));
+        }
+        QVERIFY2(seen == expected, "the same pixels as without -reverse");
+    }
+
+    // The desktop entry finds its running window by the window's class.
+    void windowClassMatchesTheDesktopEntry()
+    {
+        QFile entry(QString::fromLocal8Bit(qgetenv("OVERLAP_DESKTOP_ENTRY")));
+        QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+        QString windowClass;
+        for (const QString& line : QString::fromUtf8(entry.readAll()).split(u'\n'))
+            if (line.startsWith(QStringLiteral("StartupWMClass=")))
+                windowClass = line.section(u'=', 1);
+        QVERIFY(!windowClass.isEmpty());
+        const Window window({});
+        QVERIFY(!window.id.isEmpty());
+        QVERIFY(window.hasClass(windowClass));
+        QVERIFY(!window.hasClass(windowClass + QStringLiteral("x")));
+    }
+};
+
+QTEST_MAIN(CommandLine)
+#include "commandline_test.moc"
