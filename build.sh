@@ -12,7 +12,7 @@ jobs=$(nproc)
 
 run_packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libxcb1-dev libcgal-dev
-    clang libclang-rt-14-dev)
+    clang libclang-rt-14-dev appstream desktop-file-utils man-db dpkg-dev lintian)
 
 install_missing() {
     local missing=()
@@ -62,6 +62,35 @@ run_fuzzer() {
     fi
 }
 
+# Builds the Debian package from a build folder, has lintian check it (errors fail,
+# warnings are shown), lists its files and runs the packaged program's --version.
+package_is_sound() { # build dir
+    local out=build/package deb root said=""
+    rm -rf "$out"
+    cpack --config "$1/CPackConfig.cmake" -G DEB -B "$out" || return 1
+    deb=$(echo "$out"/overlap_*.deb)
+    lintian --fail-on error "$deb" || return 1
+    dpkg-deb -c "$deb" || return 1
+    root=$(mktemp -d)
+    dpkg-deb -x "$deb" "$root" &&
+        said=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/overlap" --version)
+    rm -rf "$root"
+    if [ "$said" != "overlap $(dpkg-deb -f "$deb" Version)" ]; then
+        echo "the packaged program says '$said' to --version" >&2
+        return 1
+    fi
+    echo "package: $deb, lintian without errors, the packaged program says '$said'"
+}
+
+# The package counts as one check.
+check_package() {
+    if package_is_sound "$1"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+    fi
+}
+
 configure_and_build() { # build dir, then extra CMake arguments
     local dir=$1
     shift
@@ -81,6 +110,7 @@ test)
     configure_and_build build/ci -DCMAKE_BUILD_TYPE=Release -DOVERLAP_WERROR=ON \
         -DOVERLAP_E2E_TESTS=ON
     run_ctest build/ci
+    check_package build/ci
     configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVERLAP_WERROR=ON \
         -DOVERLAP_SANITIZE=ON -DOVERLAP_E2E_TESTS=ON
     run_ctest build/sanitize LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
