@@ -3,10 +3,10 @@
 # packagers use: the AppStream metainfo against the tree, the desktop entry, the icon it
 # names, and the manual page.
 set -eu
-build=$1
+cmake=$1 build=$2
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-cmake --install "$build" --prefix "$root/usr" >/dev/null
+"$cmake" --install "$build" --prefix "$root/usr" >/dev/null
 share=$root/usr/share
 
 appstreamcli validate-tree --no-net "$root"
