@@ -1,3 +1,6 @@
+// The entry: the command line, the application's name, version and desktop identity, and
+// the window.
+
 #include "main.h"
 
 #include <QApplication>
