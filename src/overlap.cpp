@@ -93,8 +93,8 @@ int main(int argc, char* argv[])
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 
     QIcon icon;
-    for (const QString& size : QDir(QStringLiteral(":/icons")).entryList())
-        icon.addFile(QStringLiteral(":/icons/") + size);
+    for (const QString& file : QDir(QStringLiteral(":/icons")).entryList())
+        icon.addFile(QStringLiteral(":/icons/") + file);
     QApplication::setWindowIcon(icon);
 
     TForm1 Form1;
