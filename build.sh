@@ -53,9 +53,9 @@ run_ctest() {
     failed=$((failed + failures))
 }
 
-# Fuzzes for a minute; the whole run counts as one check.
-run_fuzzer() {
-    if fuzz/run.sh 60; then
+# Runs a check that is not a ctest test (the fuzz run, the package) and counts it as one.
+count_check() {
+    if "$@"; then
         passed=$((passed + 1))
     else
         failed=$((failed + 1))
@@ -82,15 +82,6 @@ package_is_sound() { # build dir
     echo "package: $deb, lintian without errors, the packaged program says '$said'"
 }
 
-# The package counts as one check.
-check_package() {
-    if package_is_sound "$1"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-    fi
-}
-
 configure_and_build() { # build dir, then extra CMake arguments
     local dir=$1
     shift
@@ -110,11 +101,11 @@ test)
     configure_and_build build/ci -DCMAKE_BUILD_TYPE=Release -DOVERLAP_WERROR=ON \
         -DOVERLAP_E2E_TESTS=ON
     run_ctest build/ci
-    check_package build/ci
+    count_check package_is_sound build/ci
     configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVERLAP_WERROR=ON \
         -DOVERLAP_SANITIZE=ON -DOVERLAP_E2E_TESTS=ON
     run_ctest build/sanitize LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-    run_fuzzer
+    count_check fuzz/run.sh 60 # a minute of fuzzing
     echo "total: $passed passed, $failed failed"
     [ "$failed" -eq 0 ]
     ;;
