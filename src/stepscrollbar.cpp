@@ -1,11 +1,51 @@
 #include "stepscrollbar.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QProxyStyle>
+
+namespace {
+
+// Some styles let a left click on the track jump to the pointer.
+class SteppingStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ScrollBar_LeftClickAbsolutePosition)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// The same event with the left button for whichever one is involved, and without the
+// modifiers: the middle button or Shift would make the track jump to the pointer.
+QMouseEvent asLeftButton(const QMouseEvent& event)
+{
+    return QMouseEvent(event.type(), event.position(), event.scenePosition(),
+                       event.globalPosition(),
+                       event.button() == Qt::NoButton ? Qt::NoButton : Qt::LeftButton,
+                       event.buttons() == Qt::NoButton ? Qt::NoButton : Qt::LeftButton,
+                       Qt::NoModifier, event.pointingDevice());
+}
+
+bool otherButtonsHeld(const QMouseEvent& event)
+{
+    return (event.buttons() & ~event.button()) != Qt::NoButton;
+}
+
+} // namespace
 
 StepScrollBar::StepScrollBar(QWidget* parent)
     : QScrollBar(Qt::Horizontal, parent)
 {
-    setFocusPolicy(Qt::StrongFocus); // a tab stop, unlike Qt's default
+    setFocusPolicy(Qt::StrongFocus);              // a tab stop, unlike Qt's default
+    setContextMenuPolicy(Qt::PreventContextMenu); // the right button steps too
+    auto* style = new SteppingStyle(QScrollBar::style()->name());
+    style->setParent(this);
+    setStyle(style);
 }
 
 void StepScrollBar::keyPressEvent(QKeyEvent* event)
@@ -27,4 +67,41 @@ void StepScrollBar::keyPressEvent(QKeyEvent* event)
         }
     }
     QScrollBar::keyPressEvent(event);
+}
+
+void StepScrollBar::mousePressEvent(QMouseEvent* event)
+{
+    if (otherButtonsHeld(*event))
+        return; // the press of the first button goes on
+    QMouseEvent left = asLeftButton(*event);
+    QScrollBar::mousePressEvent(&left);
+    event->setAccepted(left.isAccepted());
+}
+
+void StepScrollBar::mouseMoveEvent(QMouseEvent* event)
+{
+    QMouseEvent left = asLeftButton(*event);
+    QScrollBar::mouseMoveEvent(&left);
+    event->setAccepted(left.isAccepted());
+}
+
+void StepScrollBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->buttons() != Qt::NoButton)
+        return; // the press ends with the last button
+    QMouseEvent left = asLeftButton(*event);
+    QScrollBar::mouseReleaseEvent(&left);
+    event->setAccepted(left.isAccepted());
+}
+
+void StepScrollBar::paintEvent(QPaintEvent* event)
+{
+    QScrollBar::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // Inside the bar's own edge, in the selection colour, which stands out both from
+    // the black window around and from the light track within.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Highlight));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -2,13 +2,18 @@
 
 #include <QScrollBar>
 
-// A horizontal scroll bar whose keys step the count: Left, Up and Page Up
-// step down, Right, Down and Page Down step up, Home and End go to the limits. Qt's own
-// horizontal bar inverts some of these.
+// A horizontal scroll bar that only ever steps. Left and Page Up step down, Right and
+// Page Down step up, Home and End go to the limits; Qt's own horizontal bar inverts
+// some of these. Every mouse button acts as the left one, so a press on the track steps
+// by one towards the pointer, never jumps to it. A frame shows the keyboard focus.
 class StepScrollBar : public QScrollBar {
 public:
     explicit StepScrollBar(QWidget* parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };

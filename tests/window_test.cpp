@@ -8,8 +8,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -46,6 +49,35 @@ namespace {
 constexpr QRgb Black = 0xff000000;
 constexpr QRgb Green = 0xff008000;
 constexpr QRgb Blue = 0xff0000ff;
+
+// WCAG's contrast ratio between two colours, from 1 (none) to 21.
+double contrast(QRgb a, QRgb b)
+{
+    auto luminance = [](QRgb c) {
+        auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+    };
+    const auto [dark, light] = std::minmax({luminance(a), luminance(b)});
+    return (light + 0.05) / (dark + 0.05);
+}
+
+// Where the bar's style puts one of its parts now, in the bar's coordinates.
+QPoint partOf(const QScrollBar* bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+}
 
 struct Box {
     QString title, text;
@@ -241,6 +273,76 @@ private slots:
         QCOMPARE(changes.size(), expected == start ? 0 : 1);
         QCOMPARE(caption("Label_Numbers"), QString::number(expected));
         QCOMPARE(form->scene().Numbers, expected);
+    }
+
+    void scrollBarMouseStepsByOne_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("step");
+        const struct {
+            const char* name;
+            QStyle::SubControl part;
+            int step;
+        } parts[] = {{"track before the thumb", QStyle::SC_ScrollBarSubPage, -1},
+                     {"track after the thumb", QStyle::SC_ScrollBarAddPage, +1},
+                     {"left arrow", QStyle::SC_ScrollBarSubLine, -1},
+                     {"right arrow", QStyle::SC_ScrollBarAddLine, +1}};
+        const struct {
+            const char* name;
+            Qt::MouseButton button;
+            Qt::KeyboardModifiers modifiers;
+        } presses[] = {{"left", Qt::LeftButton, Qt::NoModifier},
+                       {"middle", Qt::MiddleButton, Qt::NoModifier},
+                       {"right", Qt::RightButton, Qt::NoModifier},
+                       {"shift+left", Qt::LeftButton, Qt::ShiftModifier}};
+        for (const auto& part : parts)
+            for (const auto& press : presses)
+                QTest::addRow("%s, %s", press.name, part.name)
+                    << int(part.part) << int(press.button) << int(press.modifiers) << part.step;
+    }
+
+    void scrollBarMouseStepsByOne()
+    {
+        QFETCH(int, part);
+        QFETCH(int, button);
+        QFETCH(int, modifiers);
+        QFETCH(int, step);
+        auto* bar = control<QScrollBar>("ScrollBar_Numbers");
+        bar->setValue(25); // room on both sides of the thumb
+        QSignalSpy changes(bar, &QScrollBar::valueChanged);
+        for (int press = 1; press <= 2; ++press) {
+            QTest::mouseClick(bar, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
+                              partOf(bar, QStyle::SubControl(part)));
+            QCOMPARE(bar->value(), 25 + press * step);
+            QCOMPARE(changes.size(), press);
+        }
+        QCOMPARE(caption("Label_Numbers"), QString::number(25 + 2 * step));
+        QCOMPARE(QApplication::activePopupWidget(), nullptr); // no context menu
+    }
+
+    void scrollBarShowsTheKeyboardFocus()
+    {
+        auto* bar = control<QScrollBar>("ScrollBar_Numbers");
+        const QImage unfocused = bar->grab().toImage();
+        bar->setFocus();
+        QVERIFY(bar->hasFocus());
+        const QImage focused = bar->grab().toImage();
+        QVERIFY(focused != unfocused);
+        // The outermost ring of the bar borders on the black window: every pixel of it
+        // stands out against black (3:1 is the least a control's outline needs).
+        const QRect ring = focused.rect();
+        for (int x = 0; x < ring.width(); ++x)
+            for (int y : {0, ring.height() - 1})
+                QVERIFY2(contrast(focused.pixel(x, y), Black) >= 3.0,
+                         qPrintable(QString::number(x)));
+        for (int y = 0; y < ring.height(); ++y)
+            for (int x : {0, ring.width() - 1})
+                QVERIFY2(contrast(focused.pixel(x, y), Black) >= 3.0,
+                         qPrintable(QString::number(y)));
+        button("Button_createRecht")->setFocus();
+        QCOMPARE(bar->grab().toImage(), unfocused);
     }
 
     void countChangeAppliesFromTheNextClick()
