@@ -5,6 +5,7 @@
 #include "imagecontrol.h"
 #include "stepscrollbar.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -45,12 +46,22 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QRect& geometry
     return button;
 }
 
+// Qt would expose the window as a scroll area's client, which screen readers present as a
+// filler rather than as a window.
+QAccessibleInterface* windowAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TForm1"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QScrollArea(parent)
     , client(new QWidget)
 {
+    QAccessible::installFactory(windowAccessible); // before anything asks for the window
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setFrameShape(QFrame::NoFrame);
@@ -139,7 +150,11 @@ void TForm1::setCaption(QLabel* label, const QString& text)
 void TForm1::setAreaCaption(const QString& text)
 {
     setCaption(Label_area, text);
-    Label_area->setAccessibleName(Label2->text() + u' ' + text);
+    const QString spoken = Label2->text() + u' ' + text;
+    Label_area->setAccessibleName(spoken);
+    // Also the overlap button's description, whose change screen readers announce to
+    // whoever stands on the button.
+    Button_Overlap->setAccessibleDescription(spoken);
 }
 
 void TForm1::FormCreate()

@@ -383,6 +383,14 @@ private slots:
         auto name = [](QWidget* w) {
             return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
         };
+        auto description = [this] {
+            return QAccessible::queryAccessibleInterface(button("Button_Overlap"))
+                ->text(QAccessible::Description);
+        };
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Form1"));
+        QCOMPARE(description(), QStringLiteral("Überlagerungsfläche: 0"));
         QCOMPARE(name(button("Button_Overlap")), QStringLiteral("Überlagerungsflächen"));
         QCOMPARE(name(control<QWidget>("ScrollBar_Numbers")),
                  QStringLiteral("generate per Click:"));
@@ -390,7 +398,10 @@ private slots:
         click("Button_createRecht");
         click("Button_Overlap");
         QCOMPARE(name(control<QWidget>("Label_area")), QStringLiteral("Überlagerungsfläche: 1307"));
+        QCOMPARE(description(), QStringLiteral("Überlagerungsfläche: 1307"));
         QVERIFY(!name(control<QWidget>("ImagePaint")).isEmpty());
+        click("Button_delete");
+        QCOMPARE(description(), QStringLiteral("Überlagerungsfläche: 0"));
     }
 
     void failureInACommandIsReportedAndTheProgramGoesOn_data()
