@@ -13,7 +13,7 @@ jobs=$(nproc)
 run_packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libxcb1-dev libcgal-dev
     clang libclang-rt-14-dev appstream desktop-file-utils man-db dpkg-dev lintian
-    dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
+    openbox dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 
 install_missing() {
     local missing=()

@@ -123,6 +123,18 @@ TForm1::TForm1(QWidget* parent)
     runCommand([this] { FormCreate(); });
 }
 
+bool TForm1::event(QEvent* event)
+{
+    // The stored size is the outer one, frame included. The frame is known once a window
+    // manager has framed the window, which then moves it; without one there is none.
+    if (!outerSizeKept && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        frameGeometry() != geometry()) {
+        outerSizeKept = true;
+        resize(WindowSize - (frameGeometry().size() - size()));
+    }
+    return QScrollArea::event(event);
+}
+
 void TForm1::fitCaptions()
 {
     // One font for the whole window, narrowed until every caption fits its place.

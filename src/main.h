@@ -19,6 +19,9 @@ public:
 
     const Scene& scene() const { return state; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void FormCreate();
     void ScrollBar_NumbersChange();
@@ -42,4 +45,5 @@ private:
     QLabel* Label2;
 
     Scene state;
+    bool outerSizeKept = false; // the frame is taken off the stored size once
 };

@@ -1,0 +1,207 @@
+// The real program on a real X server, with and without a window manager: the stored
+// window size, 626 x 513, is the outer size, frame included; the controls inside keep
+// their places whatever the frame takes.
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <xcb/xcb.h>
+
+namespace {
+
+constexpr QSize OuterSize(626, 513);
+constexpr QRect DrawingArea(32, 32, 410, 394);
+constexpr QPoint CreateButton(464 + 68, 32 + 12);
+constexpr QPoint DeleteButton(464 + 68, 208 + 12);
+constexpr QRgb Black = 0xff000000;
+constexpr QRgb Green = 0xff008000;
+
+std::optional<QString> xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// A connection of our own to the X server, to look at windows as a window manager does.
+class XServer {
+public:
+    XServer()
+        : connection(xcb_connect(nullptr, nullptr))
+    {}
+    ~XServer() { xcb_disconnect(connection); }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    xcb_window_t root() const
+    {
+        return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    }
+
+    // The window's area inside its frame, in root coordinates.
+    QRect client(xcb_window_t window) const
+    {
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, window, root(), 0, 0), nullptr);
+        QRect result;
+        if (geometry && origin)
+            result = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        std::free(geometry);
+        std::free(origin);
+        return result;
+    }
+
+    // The size on the screen of the window with everything a window manager put around it:
+    // the window below the root that holds it, borders included.
+    QSize outer(xcb_window_t window) const
+    {
+        for (;;) {
+            xcb_query_tree_reply_t* tree =
+                xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+            if (!tree)
+                return {};
+            const xcb_window_t parent = tree->parent;
+            std::free(tree);
+            if (parent == root())
+                break;
+            window = parent;
+        }
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        if (!geometry)
+            return {};
+        const QSize result(geometry->width + 2 * geometry->border_width,
+                           geometry->height + 2 * geometry->border_width);
+        std::free(geometry);
+        return result;
+    }
+
+    bool hasWindowManager() const
+    {
+        static constexpr char name[] = "_NET_SUPPORTING_WM_CHECK";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        if (!atom)
+            return false;
+        xcb_get_property_reply_t* property = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root(), atom->atom, XCB_ATOM_WINDOW, 0, 1),
+            nullptr);
+        const bool found = property && xcb_get_property_value_length(property) > 0;
+        std::free(atom);
+        std::free(property);
+        return found;
+    }
+
+private:
+    xcb_connection_t* connection;
+};
+
+QImage grab(const QRect& area)
+{
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether the picture is the drawing area framed by the window's black, as "Rechtecke
+// löschen" leaves it after a create: a green ring at its edge, black inside.
+bool showsClearedDrawingAreaAt(const QImage& around)
+{
+    const QRect area = DrawingArea.translated(-DrawingArea.topLeft() + QPoint(1, 1));
+    for (int y = 0; y < around.height(); ++y) {
+        for (int x = 0; x < around.width(); ++x) {
+            const bool edge = area.contains(x, y) && !area.adjusted(1, 1, -1, -1).contains(x, y);
+            if (around.pixel(x, y) != (edge ? Green : Black))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class WindowManager : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!qgetenv("OVERLAP_EXECUTABLE").isEmpty(), "OVERLAP_EXECUTABLE names the program");
+        QVERIFY2(!XServer().hasWindowManager(), "the test starts its own window manager");
+    }
+
+    void outerSizeIsTheStoredSize_data()
+    {
+        QTest::addColumn<bool>("managed");
+        QTest::newRow("without a window manager") << false;
+        QTest::newRow("openbox") << true;
+    }
+
+    void outerSizeIsTheStoredSize()
+    {
+        QFETCH(bool, managed);
+        XServer server;
+        QProcess windowManager;
+        if (managed) {
+            windowManager.start(QStringLiteral("openbox"), {});
+            QVERIFY(windowManager.waitForStarted());
+            QTRY_VERIFY_WITH_TIMEOUT(server.hasWindowManager(), 20000);
+        }
+
+        QProcess program;
+        program.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), {});
+        QVERIFY(program.waitForStarted());
+        const auto found = xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid",
+                                    QString::number(program.processId()), "--name", "^Form1$"});
+        QVERIFY2(found && !found->isEmpty(), "the window Form1 appears");
+        const xcb_window_t window = found->split(u'\n').first().toUInt();
+
+        QTRY_COMPARE_WITH_TIMEOUT(server.outer(window), OuterSize, 20000);
+        QTest::qWait(500); // and stays so
+        QCOMPARE(server.outer(window), OuterSize);
+        const QRect client = server.client(window);
+        if (managed)
+            QVERIFY(client.width() < OuterSize.width() && client.height() < OuterSize.height());
+        else
+            QCOMPARE(client.size(), OuterSize);
+
+        // The drawing area keeps its place in the client area: after a create and a delete
+        // its edge is a green ring, with the window's black around it.
+        const QString id = QString::number(window);
+        for (QPoint button : {CreateButton, DeleteButton})
+            QVERIFY(xdotool({"mousemove", "--window", id, QString::number(button.x()),
+                             QString::number(button.y()), "click", "1"}));
+        const QRect around = DrawingArea.adjusted(-1, -1, 1, 1).translated(client.topLeft());
+        QTRY_VERIFY_WITH_TIMEOUT(showsClearedDrawingAreaAt(grab(around)), 20000);
+
+        // Scroll bars only where the client area is smaller than the controls' extent.
+        const QRect bottomStrip(client.left(), client.bottom() - 8, client.width() / 2, 1);
+        QCOMPARE(grab(bottomStrip).pixel(0, 0), Black);
+        QVERIFY(xdotool({"windowsize", "--sync", id, "500", "400"}));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            grab(QRect(server.client(window).bottomLeft() - QPoint(0, 8), QSize(250, 1)))
+                    .pixel(100, 0) != Black,
+            20000);
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(20000));
+        if (managed) {
+            windowManager.terminate();
+            QVERIFY(windowManager.waitForFinished(20000));
+        }
+    }
+};
+
+QTEST_MAIN(WindowManager)
+#include "windowmanager_test.moc"
