@@ -2,33 +2,18 @@
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QProxyStyle>
 
 namespace {
 
-// Some styles let a left click on the track jump to the pointer.
-class SteppingStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_ScrollBar_LeftClickAbsolutePosition)
-            return 0;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-// The same event with the left button for whichever one is involved, and without the
-// modifiers: the middle button or Shift would make the track jump to the pointer.
+// The same event with the left button for whichever one is involved: on the track the
+// middle button would jump to the pointer, and the right one would open a menu.
 QMouseEvent asLeftButton(const QMouseEvent& event)
 {
     return QMouseEvent(event.type(), event.position(), event.scenePosition(),
                        event.globalPosition(),
                        event.button() == Qt::NoButton ? Qt::NoButton : Qt::LeftButton,
                        event.buttons() == Qt::NoButton ? Qt::NoButton : Qt::LeftButton,
-                       Qt::NoModifier, event.pointingDevice());
+                       event.modifiers(), event.pointingDevice());
 }
 
 bool otherButtonsHeld(const QMouseEvent& event)
@@ -43,9 +28,6 @@ StepScrollBar::StepScrollBar(QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);              // a tab stop, unlike Qt's default
     setContextMenuPolicy(Qt::PreventContextMenu); // the right button steps too
-    auto* style = new SteppingStyle(QScrollBar::style()->name());
-    style->setParent(this);
-    setStyle(style);
 }
 
 void StepScrollBar::keyPressEvent(QKeyEvent* event)

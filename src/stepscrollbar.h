@@ -2,10 +2,11 @@
 
 #include <QScrollBar>
 
-// A horizontal scroll bar that only ever steps. Left and Page Up step down, Right and
-// Page Down step up, Home and End go to the limits; Qt's own horizontal bar inverts
-// some of these. Every mouse button acts as the left one, so a press on the track steps
-// by one towards the pointer, never jumps to it. A frame shows the keyboard focus.
+// The horizontal scroll bar for the count per click. Left, Up and Page Up step down,
+// Right, Down and Page Down step up, Home and End go to the limits; Qt's own horizontal
+// bar inverts some of these. Every mouse button acts as the left one, so a press on the
+// track steps by one towards the pointer and never jumps to it, and any button drags the
+// thumb. A frame shows the keyboard focus.
 class StepScrollBar : public QScrollBar {
 public:
     explicit StepScrollBar(QWidget* parent = nullptr);

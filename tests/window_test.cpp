@@ -322,6 +322,29 @@ private slots:
         QCOMPARE(QApplication::activePopupWidget(), nullptr); // no context menu
     }
 
+    void scrollBarThumbFollowsADragWithAnyButton_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("left") << int(Qt::LeftButton);
+        QTest::newRow("middle") << int(Qt::MiddleButton);
+        QTest::newRow("right") << int(Qt::RightButton);
+    }
+
+    void scrollBarThumbFollowsADragWithAnyButton()
+    {
+        QFETCH(int, button);
+        auto* bar = control<QScrollBar>("ScrollBar_Numbers");
+        bar->setValue(1);
+        const QPoint from = partOf(bar, QStyle::SC_ScrollBarSlider);
+        const QPoint to(partOf(bar, QStyle::SC_ScrollBarAddLine).x(), from.y());
+        QTest::mousePress(bar, Qt::MouseButton(button), {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton,
+                         Qt::MouseButton(button), {});
+        QApplication::sendEvent(bar, &move);
+        QTest::mouseRelease(bar, Qt::MouseButton(button), {}, to);
+        QCOMPARE(bar->value(), 50); // dragged past the end of the track
+    }
+
     void scrollBarShowsTheKeyboardFocus()
     {
         auto* bar = control<QScrollBar>("ScrollBar_Numbers");
