@@ -2,10 +2,18 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <exception>
+#include <QScopeGuard>
+#include <cstdio>
 #include <new>
+#include <sys/mman.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
+
+constexpr char OutOfMemory[] = "Out of memory";
 
 // Restores the cursor however the command ends.
 class WaitCursor {
@@ -16,30 +24,99 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// The message as a sentence, under the application's name.
-void report(const QString& message)
+// The failure in words, without allocating: it may be the lack of memory itself.
+const char* describe(const std::exception_ptr& failure) noexcept
 {
-    QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
-                          message.endsWith(u'.') ? message : message + u'.');
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
+QString sentence(const char* words)
+{
+    QString text = QString::fromLocal8Bit(words);
+    return text.endsWith(u'.') ? text : text + u'.';
 }
 
 } // namespace
 
-void runCommand(const std::function<void()>& command)
+void MemoryReserve::refill() noexcept
 {
-    QString failure;
+    if (bytes == Full)
+        return;
+    release(); // a part held is taken again within the larger block
+    for (std::size_t size = Full; size >= Least; size /= 2) {
+        // Populated, so that it also counts under limits that see only touched pages.
+        void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (mapped != MAP_FAILED) {
+            block = mapped;
+            bytes = size;
+            return;
+        }
+    }
+}
+
+void MemoryReserve::release() noexcept
+{
+    if (block)
+        munmap(block, bytes);
+    block = nullptr;
+    bytes = 0;
+}
+
+CommandRunner::CommandRunner(QWidget* window)
+    // The box with its icon exists from the start: building it loads the icon theme and its
+    // settings, which would not fit in what a failed command leaves.
+    : box(new QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(),
+                          sentence(OutOfMemory), QMessageBox::Ok, window))
+{
+    // So is its native window: creating one converts the window icon at every size.
+    box->winId();
+}
+
+void CommandRunner::run(const std::function<void()>& command)
+{
+    if (running)
+        return; // not queued: it would run in the middle of another command or its report
+    running = true;
+    const auto done = qScopeGuard([this] { running = false; });
+
+    reserve.refill(); // in case the last report could not take all of it back
+    std::exception_ptr failure;
     {
         WaitCursor cursor;
         try {
             command();
             return;
-        } catch (const std::bad_alloc&) {
-            failure = QStringLiteral("Out of memory");
-        } catch (const std::exception& e) {
-            failure = QString::fromLocal8Bit(e.what());
         } catch (...) {
-            failure = QStringLiteral("Unknown error");
+            failure = std::current_exception();
         }
+        reserve.release(); // room to restore the cursor and to show the box
     }
-    report(failure); // with the normal cursor back
+    report(failure);
+#if defined(__GLIBC__)
+    malloc_trim(0); // what the box freed goes back, so that the reserve fits again
+#endif
+    reserve.refill();
+}
+
+void CommandRunner::report(const std::exception_ptr& failure) noexcept
+{
+    const char* words = describe(failure);
+    try {
+        const QString text = sentence(words);
+        if (box->text() != text)
+            box->setText(text);
+        box->exec();
+    } catch (...) {
+        // Not even the box could be shown: the terminal is the last place to say it.
+        std::fprintf(stderr, "%s\n", words);
+    }
 }

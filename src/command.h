@@ -1,8 +1,51 @@
 #pragma once
 
+#include <cstddef>
+#include <exception>
 #include <functional>
 
-// Runs one user command with the wait cursor. An exception ends the command where
-// it stands, is shown in an error box, and the program goes on; what the completed
-// steps did stays done.
-void runCommand(const std::function<void()>& command);
+class QMessageBox;
+class QWidget;
+
+// Address space held back while commands run, so that reporting their failure still finds
+// room when a command has used up the rest. Mapped on its own, so that releasing it gives
+// the address space back at once rather than to malloc's free lists.
+class MemoryReserve {
+public:
+    static constexpr std::size_t Full = 8 * 1024 * 1024;
+    static constexpr std::size_t Least = 256 * 1024;
+
+    MemoryReserve() { refill(); }
+    ~MemoryReserve() { release(); }
+    MemoryReserve(const MemoryReserve&) = delete;
+    MemoryReserve& operator=(const MemoryReserve&) = delete;
+
+    // Holds as much of the full reserve as there is room for now, by halves down to Least;
+    // with less than that it holds nothing.
+    void refill() noexcept;
+    void release() noexcept;
+    std::size_t size() const { return bytes; }
+
+private:
+    void* block = nullptr;
+    std::size_t bytes = 0;
+};
+
+// Runs the window's commands one at a time with the wait cursor. An exception ends the
+// command where it stands and is shown in an error box; the program goes on, and what the
+// completed steps did stays done. A command asked for while another runs or its failure is
+// shown is ignored, whichever way it was asked for.
+class CommandRunner {
+public:
+    // Builds the error box over window while memory is plentiful.
+    explicit CommandRunner(QWidget* window);
+
+    void run(const std::function<void()>& command);
+
+private:
+    void report(const std::exception_ptr& failure) noexcept;
+
+    MemoryReserve reserve;
+    QMessageBox* box; // owned by the window
+    bool running = false;
+};

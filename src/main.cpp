@@ -1,7 +1,6 @@
 #include "main.h"
 
 #include "captionfit.h"
-#include "command.h"
 #include "imagecontrol.h"
 #include "stepscrollbar.h"
 
@@ -60,6 +59,7 @@ QAccessibleInterface* windowAccessible(const QString& className, QObject* object
 TForm1::TForm1(QWidget* parent)
     : QScrollArea(parent)
     , client(new QWidget)
+    , commands(this)
 {
     QAccessible::installFactory(windowAccessible); // before anything asks for the window
     setObjectName(QStringLiteral("Form1"));
@@ -120,7 +120,7 @@ TForm1::TForm1(QWidget* parent)
     connect(Button_Overlap, &QPushButton::clicked, this, [this] { Button_OverlapClick(); });
     connect(Button_delete, &QPushButton::clicked, this, [this] { Button_deleteClick(); });
 
-    runCommand([this] { FormCreate(); });
+    commands.run([this] { FormCreate(); });
 }
 
 bool TForm1::event(QEvent* event)
@@ -190,7 +190,7 @@ void TForm1::ScrollBar_NumbersChange()
 
 void TForm1::Button_createRechtClick()
 {
-    runCommand([this] {
+    commands.run([this] {
         state.CreateRechtecke(state.Numbers, ImagePaint->width(), ImagePaint->height());
         state.DrawAll(ImagePaint->canvas());
     });
@@ -198,7 +198,7 @@ void TForm1::Button_createRechtClick()
 
 void TForm1::Button_OverlapClick()
 {
-    runCommand([this] {
+    commands.run([this] {
         Scene::ClearList(state.OverlapList);
         state.CalcOverlaps();
         state.DrawAll(ImagePaint->canvas());
@@ -208,7 +208,7 @@ void TForm1::Button_OverlapClick()
 
 void TForm1::Button_deleteClick()
 {
-    runCommand([this] {
+    commands.run([this] {
         Scene::ClearList(state.RechtList);
         Scene::ClearList(state.OverlapList);
         setAreaCaption(QStringLiteral("0"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "command.h"
 #include "scene.h"
 
 #include <QScrollArea>
@@ -46,4 +47,5 @@ private:
 
     Scene state;
     bool outerSizeKept = false; // the frame is taken off the stored size once
+    CommandRunner commands;
 };
