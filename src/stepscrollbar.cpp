@@ -1,5 +1,7 @@
 #include "stepscrollbar.h"
 
+#include "accessiblestepscrollbar.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -28,6 +30,7 @@ StepScrollBar::StepScrollBar(QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);              // a tab stop, unlike Qt's default
     setContextMenuPolicy(Qt::PreventContextMenu); // the right button steps too
+    AccessibleStepScrollBar::install();
 }
 
 void StepScrollBar::keyPressEvent(QKeyEvent* event)

@@ -1,0 +1,82 @@
+#include "accessiblestepscrollbar.h"
+
+#include "stepscrollbar.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QAccessibleInterface* makeAccessible(const QString&, QObject* object)
+{
+    // StepScrollBar has no meta-object of its own; Qt asks by the name "QScrollBar".
+    auto* bar = dynamic_cast<StepScrollBar*>(object);
+    return bar ? new AccessibleStepScrollBar(bar) : nullptr;
+}
+
+} // namespace
+
+AccessibleStepScrollBar::AccessibleStepScrollBar(QScrollBar* bar)
+    : QAccessibleWidget(bar, QAccessible::ScrollBar)
+{
+    addControllingSignal(QStringLiteral("valueChanged(int)"));
+}
+
+void AccessibleStepScrollBar::install()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(makeAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QScrollBar* AccessibleStepScrollBar::bar() const
+{
+    return static_cast<QScrollBar*>(widget());
+}
+
+void* AccessibleStepScrollBar::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::ValueInterface)
+        return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QString AccessibleStepScrollBar::text(QAccessible::Text type) const
+{
+    if (type == QAccessible::Value)
+        return QString::number(bar()->value());
+    return QAccessibleWidget::text(type);
+}
+
+QVariant AccessibleStepScrollBar::currentValue() const
+{
+    return bar()->value();
+}
+
+void AccessibleStepScrollBar::setCurrentValue(const QVariant& value)
+{
+    bool number = false;
+    const double wanted = value.toDouble(&number);
+    if (!number || std::isnan(wanted))
+        return;
+    // Clamped while still a double, so that no value is out of range for the conversion.
+    const double nearest = std::clamp(wanted, double(bar()->minimum()), double(bar()->maximum()));
+    bar()->setValue(static_cast<int>(std::lround(nearest)));
+}
+
+QVariant AccessibleStepScrollBar::maximumValue() const
+{
+    return bar()->maximum();
+}
+
+QVariant AccessibleStepScrollBar::minimumValue() const
+{
+    return bar()->minimum();
+}
+
+QVariant AccessibleStepScrollBar::minimumStepSize() const
+{
+    return bar()->singleStep();
+}
