@@ -10,6 +10,10 @@
 #include <cstdio>
 #include <optional>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int UsageError = 2;
@@ -79,6 +83,11 @@ std::optional<int> rejectLeftovers()
 
 int main(int argc, char* argv[])
 {
+#if defined(__GLIBC__)
+    // One heap for every thread. When the main heap cannot grow, malloc would otherwise open
+    // another one, reserving 64 MiB of address space that it keeps for good.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     // The name titles the error box and, on X11, is the window class the desktop entry names.
     QCoreApplication::setApplicationName(QStringLiteral("overlap"));
     QCoreApplication::setApplicationVersion(QStringLiteral(OVERLAP_VERSION));
@@ -86,6 +95,12 @@ int main(int argc, char* argv[])
     if (const auto answered = answerWithoutWindow(argc, argv))
         return *answered;
 
+    // QPainter draws no finer than one device pixel per logical pixel, so below a factor of
+    // 1 the window would shrink while its drawing would not, and most of it would be cut off.
+    bool isNumber = false;
+    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&isNumber);
+    if (isNumber && scale > 0 && scale < 1)
+        qputenv("QT_SCALE_FACTOR", "1");
     QApplication application(argc, argv);
     if (const auto rejected = rejectLeftovers())
         return *rejected;
