@@ -1,9 +1,11 @@
 #include "command.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <sys/mman.h>
 
@@ -105,6 +107,18 @@ void CommandRunner::run(const std::function<void()>& command)
     malloc_trim(0); // what the box freed goes back, so that the reserve fits again
 #endif
     reserve.refill();
+}
+
+void CommandRunner::connectClicks(QAbstractButton* button,
+                                  const std::function<void()>& handler) const
+{
+    auto refused = std::make_shared<bool>(false);
+    QObject::connect(button, &QAbstractButton::pressed, button,
+                     [this, refused] { *refused = running; });
+    QObject::connect(button, &QAbstractButton::clicked, button, [refused, handler] {
+        if (!*refused)
+            handler();
+    });
 }
 
 void CommandRunner::report(const std::exception_ptr& failure) noexcept

@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 
+class QAbstractButton;
 class QMessageBox;
 class QWidget;
 
@@ -41,6 +42,10 @@ public:
     explicit CommandRunner(QWidget* window);
 
     void run(const std::function<void()>& command);
+    // Passes the clicks of button on to handler, except those pressed while a command ran or
+    // its failure was shown: an accessibility Press clicks only a moment after it is asked
+    // for, when the box may have gone.
+    void connectClicks(QAbstractButton* button, const std::function<void()>& handler) const;
 
 private:
     void report(const std::exception_ptr& failure) noexcept;

@@ -116,9 +116,9 @@ TForm1::TForm1(QWidget* parent)
     // Bound after the stored position is in place, so construction raises no change.
     connect(ScrollBar_Numbers, &QScrollBar::valueChanged, this,
             [this] { ScrollBar_NumbersChange(); });
-    connect(Button_createRecht, &QPushButton::clicked, this, [this] { Button_createRechtClick(); });
-    connect(Button_Overlap, &QPushButton::clicked, this, [this] { Button_OverlapClick(); });
-    connect(Button_delete, &QPushButton::clicked, this, [this] { Button_deleteClick(); });
+    commands.connectClicks(Button_createRecht, [this] { Button_createRechtClick(); });
+    commands.connectClicks(Button_Overlap, [this] { Button_OverlapClick(); });
+    commands.connectClicks(Button_delete, [this] { Button_deleteClick(); });
 
     commands.run([this] { FormCreate(); });
 }
