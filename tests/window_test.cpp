@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 
 // Allocation failure on demand: the next allocation of at least this many bytes throws.
@@ -117,6 +119,18 @@ private:
     QString caption(const char* label) { return control<QLabel>(label)->text(); }
     void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
     const QImage& picture() { return control<ImageControl>("ImagePaint")->picture()->image(); }
+
+    // Fills the list to its capacity with at least threshold bytes of rectangles, so that
+    // the next create must grow it by more than that.
+    void fillListToCapacity(std::size_t threshold)
+    {
+        const auto& scene = form->scene();
+        control<QScrollBar>("ScrollBar_Numbers")->setValue(50);
+        do
+            click("Button_createRecht");
+        while (scene.RechtList.size() * sizeof(TBaseRecht) < threshold ||
+               scene.RechtList.size() < scene.RechtList.capacity());
+    }
 
 private slots:
     void init()
@@ -438,14 +452,10 @@ private slots:
     {
         QFETCH(QByteArray, command);
         const auto& scene = form->scene();
-        // Fill the list to its capacity, so the next create must grow it by more than the
-        // threshold below, as the overlap list of so many rectangles would be.
+        // The next create must grow the list by more than the threshold, as the overlap
+        // list of so many rectangles would be.
         constexpr std::size_t threshold = 64 * 1024; // above what the event machinery asks for
-        control<QScrollBar>("ScrollBar_Numbers")->setValue(50);
-        do
-            click("Button_createRecht");
-        while (scene.RechtList.size() * sizeof(TBaseRecht) < threshold ||
-               scene.RechtList.size() < scene.RechtList.capacity());
+        fillListToCapacity(threshold);
         click("Button_Overlap");
         const std::size_t rechts = scene.RechtList.size();
         const std::size_t overlaps = scene.OverlapList.size();
@@ -474,6 +484,100 @@ private slots:
         click("Button_Overlap");
         QCOMPARE(scene.RechtList.size(), 50u);
         QCOMPARE(caption("Label_area"), QString::number(scene.CalcArea()));
+    }
+
+    // A screen reader presses buttons through accessibility, which the modal box does not
+    // block: while a failure is shown, no command may start.
+    void commandsAskedForWhileAFailureIsShownAreIgnored()
+    {
+        constexpr std::size_t threshold = 64 * 1024;
+        fillListToCapacity(threshold);
+        click("Button_Overlap");
+        const auto& scene = form->scene();
+        const std::size_t rechts = scene.RechtList.size();
+        const std::size_t overlaps = scene.OverlapList.size();
+        const QString sum = caption("Label_area");
+        const QImage shown = picture();
+
+        QMessageBox* shownBox = nullptr;
+        QList<QWidget*> boxesAfterPresses;
+        QElapsedTimer sincePresses;
+        auto* timer = new QTimer;
+        connect(timer, &QTimer::timeout, timer, [&, timer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (!shownBox) {
+                shownBox = box;
+                sincePresses.start();
+                for (const char* name : {"Button_createRecht", "Button_Overlap", "Button_delete"})
+                    QAccessible::queryAccessibleInterface(button(name))
+                        ->actionInterface()
+                        ->doAction(QAccessibleActionInterface::pressAction());
+                return;
+            }
+            if (sincePresses.elapsed() < 300)
+                return; // a press clicks 100 ms after it is asked for
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QMessageBox*>(w) && w->isVisible())
+                    boxesAfterPresses.append(w);
+            box->accept();
+            timer->deleteLater();
+        });
+        timer->start(10);
+        failAllocationFrom = threshold;
+        click("Button_createRecht");
+        failAllocationFrom = 0;
+
+        QVERIFY(shownBox);
+        QCOMPARE(boxesAfterPresses, QList<QWidget*>{shownBox});
+        QTest::qWait(300); // nor does a press click once the box has gone
+        QCOMPARE(scene.RechtList.size(), rechts);
+        QCOMPARE(scene.OverlapList.size(), overlaps);
+        QCOMPARE(caption("Label_area"), sum);
+        QCOMPARE(picture(), shown);
+
+        // Once the box is answered, the same presses work.
+        QAccessible::queryAccessibleInterface(button("Button_delete"))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(scene.RechtList.empty());
+    }
+
+    void accessibleValueGoesToTheNearestEnd_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("2^31") << QVariant(qint64(1) << 31) << 50;
+        QTest::newRow("-2^31-1") << QVariant(-(qint64(1) << 31) - 1) << 1;
+        QTest::newRow("2^32+5") << QVariant((qint64(1) << 32) + 5) << 50;
+        QTest::newRow("0") << QVariant(0) << 1;
+        QTest::newRow("51") << QVariant(51) << 50;
+        QTest::newRow("25") << QVariant(25) << 25;
+        QTest::newRow("1e300") << QVariant(1e300) << 50;
+        QTest::newRow("-infinity") << QVariant(-std::numeric_limits<double>::infinity()) << 1;
+        QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << 10;
+    }
+
+    void accessibleValueGoesToTheNearestEnd()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, expected);
+        auto* bar = control<QScrollBar>("ScrollBar_Numbers");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(bar);
+        QCOMPARE(accessible->role(), QAccessible::ScrollBar);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("generate per Click:"));
+        QAccessibleValueInterface* values = accessible->valueInterface();
+        QVERIFY(values);
+        QCOMPARE(values->minimumValue().toInt(), 1);
+        QCOMPARE(values->maximumValue().toInt(), 50);
+
+        values->setCurrentValue(value);
+        QCOMPARE(bar->value(), expected);
+        QCOMPARE(values->currentValue().toInt(), expected);
+        QCOMPARE(accessible->text(QAccessible::Value), QString::number(expected));
+        QCOMPARE(caption("Label_Numbers"), QString::number(expected));
+        QCOMPARE(form->scene().Numbers, expected);
     }
 };
 
