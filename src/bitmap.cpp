@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 void Bitmap::resize(int width, int height)
 {
@@ -14,6 +15,8 @@ void Bitmap::resize(int width, int height)
     QImage resized;
     if (width > 0 && height > 0) {
         resized = QImage(width, height, QImage::Format_RGB32);
+        if (resized.isNull())
+            throw std::bad_alloc(); // QImage tells of no memory only by being null
         resized.fill(toQRgb(Colors::White));
         // Pixels that both sizes share are kept.
         const int rows = std::min(height, pixels.height());

@@ -7,7 +7,8 @@
 #include <QImage>
 
 // A picture that starts empty (0 x 0). Its pixels exist once width and height are both
-// non-zero; new pixels are white. It has one canvas for its whole life.
+// non-zero; new pixels are white. It has one canvas for its whole life. Resizing without
+// the memory for it throws std::bad_alloc and leaves the picture as it was.
 class Bitmap {
 public:
     Bitmap() = default;

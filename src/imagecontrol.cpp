@@ -14,10 +14,12 @@ ImageControl::ImageControl(QWidget* parent)
 Canvas& ImageControl::canvas()
 {
     if (!shown) {
-        shown = std::make_unique<Bitmap>();
-        shown->setWidth(width());
-        shown->setHeight(height());
-        shown->canvas().changed = [this] { update(); };
+        // Kept only when whole: one that ran out of memory halfway would never show.
+        auto picture = std::make_unique<Bitmap>();
+        picture->setWidth(width());
+        picture->setHeight(height());
+        picture->canvas().changed = [this] { update(); };
+        shown = std::move(picture);
     }
     return shown->canvas();
 }

@@ -112,6 +112,25 @@ constexpr std::size_t Headroom = 256u << 20;
     finish(0, "ok");
 }
 
+// The drawing area's picture is the first thing a command sizes after start.
+[[noreturn]] void pictureBeyondTheMemory()
+{
+    Bitmap picture;
+    picture.setWidth(Width);
+    limitAddressSpace(64u << 10);
+    try {
+        picture.setHeight(Height);
+        finish(1, "the picture did not run out of memory");
+    } catch (const std::bad_alloc&) {
+    }
+    if (picture.width() != Width || picture.height() != 0 || !picture.image().isNull())
+        finish(2, "the picture changed");
+    picture.setHeight(2);
+    if (picture.image().size() != QSize(Width, 2))
+        finish(3, "the picture cannot be sized again");
+    finish(0, "ok");
+}
+
 TEST(MemoryExhaustion, FailsCleanlyAndTheSceneCarriesOn)
 {
     if (OVERLAP_ASAN)
@@ -121,7 +140,8 @@ TEST(MemoryExhaustion, FailsCleanlyAndTheSceneCarriesOn)
         void (*scenario)();
     };
     const Case cases[] = {{"CalcOverlaps", overlapsBeyondTheMemory},
-                          {"CreateRechtecke", rectanglesBeyondTheMemory}};
+                          {"CreateRechtecke", rectanglesBeyondTheMemory},
+                          {"Bitmap", pictureBeyondTheMemory}};
     for (const Case& c : cases)
         EXPECT_EXIT(c.scenario(), ::testing::ExitedWithCode(0), "^ok") << c.name;
 }
