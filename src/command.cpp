@@ -53,7 +53,9 @@ void MemoryReserve::refill() noexcept
     if (bytes == Full)
         return;
     release(); // a part held is taken again within the larger block
-    for (std::size_t size = Full; size >= Least; size /= 2) {
+    // In small steps, so that little room is left untaken: the reserve is for the report,
+    // not for the next command.
+    for (std::size_t size = Full; size >= Least; size -= Least) {
         // Populated, so that it also counts under limits that see only touched pages.
         void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE,
                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);

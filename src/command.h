@@ -21,8 +21,8 @@ public:
     MemoryReserve(const MemoryReserve&) = delete;
     MemoryReserve& operator=(const MemoryReserve&) = delete;
 
-    // Holds as much of the full reserve as there is room for now, by halves down to Least;
-    // with less than that it holds nothing.
+    // Holds as much of the full reserve as there is room for now, to within Least; with
+    // less room than that it holds nothing.
     void refill() noexcept;
     void release() noexcept;
     std::size_t size() const { return bytes; }
