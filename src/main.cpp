@@ -191,8 +191,9 @@ void TForm1::ScrollBar_NumbersChange()
 void TForm1::Button_createRechtClick()
 {
     commands.run([this] {
+        Canvas& shown = ImagePaint->canvas(); // its first picture, before the list grows
         state.CreateRechtecke(state.Numbers, ImagePaint->width(), ImagePaint->height());
-        state.DrawAll(ImagePaint->canvas());
+        state.DrawAll(shown);
     });
 }
 
