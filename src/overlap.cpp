@@ -87,6 +87,10 @@ int main(int argc, char* argv[])
     // One heap for every thread. When the main heap cannot grow, malloc would otherwise open
     // another one, reserving 64 MiB of address space that it keeps for good.
     mallopt(M_ARENA_MAX, 1);
+    // Large blocks (lists, pictures) always get their own mapping and give it back when
+    // freed. Left to itself, malloc raises this bound after each large free and keeps the
+    // next ones in its heap, which does not shrink after a delete.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
     // The name titles the error box and, on X11, is the window class the desktop entry names.
     QCoreApplication::setApplicationName(QStringLiteral("overlap"));
