@@ -17,11 +17,24 @@ namespace {
 
 constexpr char OutOfMemory[] = "Out of memory";
 
-// Restores the cursor however the command ends.
+// Changing the cursor may need memory; without it the cursor stays as it is, which is no
+// reason to end the program.
+template <class Change> void tryCursor(Change change) noexcept
+{
+    try {
+        change();
+    } catch (...) {
+    }
+}
+
+// Shows the wait cursor while the command runs, however it ends.
 class WaitCursor {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor() noexcept
+    {
+        tryCursor([] { QApplication::setOverrideCursor(Qt::WaitCursor); });
+    }
+    ~WaitCursor() { tryCursor(QApplication::restoreOverrideCursor); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };

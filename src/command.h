@@ -25,7 +25,6 @@ public:
     // less room than that it holds nothing.
     void refill() noexcept;
     void release() noexcept;
-    std::size_t size() const { return bytes; }
 
 private:
     void* block = nullptr;
