@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QTest>
 #include <cstring>
@@ -22,6 +23,10 @@ constexpr QRect DrawingArea(32, 32, 410, 394);
 constexpr QPoint CreateButton(464 + 68, 32 + 12);
 constexpr QPoint OverlapButton(464 + 68, 112 + 12);
 constexpr QPoint DeleteButton(464 + 68, 208 + 12);
+constexpr QRect CreateButtonArea(464, 32, 137, 25);
+constexpr QRect AreaCaption(467, 160, 119, 16);
+constexpr qint64 KiB = 1024;
+constexpr qint64 MiB = 1024 * KiB;
 
 std::optional<QString> run(const QString& command, const QStringList& arguments)
 {
@@ -98,8 +103,9 @@ struct ExpectedPicture {
 // One run of the program, seen from outside.
 class Program {
 public:
-    bool start()
+    bool start(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
+        process.setProcessEnvironment(environment);
         process.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), {});
         if (!process.waitForStarted())
             return false;
@@ -157,6 +163,38 @@ public:
         return drawingArea() != before;
     }
 
+    // An error box comes up and is drawn over the drawing area, which showed before; it is
+    // answered with Return, as a person would, and goes.
+    bool answersErrorBox(const QImage& before)
+    {
+        const QStringList search = {
+            "search", "--all",    "--onlyvisible", "--pid", QString::number(process.processId()),
+            "--name", "^overlap$"};
+        QElapsedTimer timer;
+        timer.start();
+        std::optional<QString> box;
+        while (!(box = xdotool(search)) && running() && timer.elapsed() < 20000)
+            QTest::qWait(50);
+        if (!box || !changesFrom(before) ||
+            !xdotool({"windowfocus", "--sync", box->split(u'\n').first(), "key", "Return"}))
+            return false;
+        while (xdotool(search) && timer.elapsed() < 40000)
+            QTest::qWait(50);
+        return running() && !xdotool(search);
+    }
+
+    bool running() const { return process.state() == QProcess::Running; }
+
+    // For a failure message: whether the program still runs, and what it wrote.
+    QByteArray condition()
+    {
+        QByteArray said = process.readAllStandardError().right(400);
+        if (running())
+            return "running; " + said;
+        return "ended with status " + QByteArray::number(process.exitCode()) +
+               (process.exitStatus() == QProcess::CrashExit ? " (crashed); " : "; ") + said;
+    }
+
     bool closeAndExitsWithZero()
     {
         sendCloseRequest(window.toUInt());
@@ -164,23 +202,11 @@ public:
                process.exitCode() == 0;
     }
 
-    qint64 addressSpaceInUse() const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmSize:"))
-                return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
-        return 0;
-    }
+    qint64 addressSpaceInUse() const { return memoryStatus("VmSize:"); }
+    qint64 peakAddressSpace() const { return memoryStatus("VmPeak:"); }
 
-    bool limitAddressSpace(qint64 bytes)
-    {
-        return run(QStringLiteral("prlimit"), {"--pid", QString::number(process.processId()),
-                                               QStringLiteral("--as=%1").arg(bytes)})
-            .has_value();
-    }
+    bool limitAddressSpace(qint64 bytes) { return prlimit(QStringLiteral("--as=%1:").arg(bytes)); }
+    bool liftAddressSpaceLimit() { return prlimit(QStringLiteral("--as=unlimited:")); }
 
     ~Program()
     {
@@ -190,17 +216,43 @@ public:
         }
     }
 
+    // What the screen shows of a part of the window.
+    QImage grab(const QRect& part) const
+    {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, origin.x() + part.x(), origin.y() + part.y(), part.width(),
+                         part.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
     QProcess process;
     QString window;
 
 private:
-    QImage drawingArea() const
+    QImage drawingArea() const { return grab(DrawingArea); }
+
+    qint64 memoryStatus(const char* field) const
     {
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, origin.x() + DrawingArea.x(), origin.y() + DrawingArea.y(),
-                         DrawingArea.width(), DrawingArea.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
+        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith(field))
+                return line.mid(qsizetype(std::strlen(field)))
+                           .trimmed()
+                           .split(' ')
+                           .first()
+                           .toLongLong() *
+                       1024;
+        return 0;
+    }
+
+    bool prlimit(const QString& limit)
+    {
+        return run(QStringLiteral("prlimit"),
+                   {"--pid", QString::number(process.processId()), limit})
+            .has_value();
     }
 
     QPoint origin;
@@ -248,7 +300,107 @@ private slots:
         QVERIFY2(program.closeAndExitsWithZero(), "closing the window ends the program");
     }
 
+    void aScaleFactorBelowOneStillShowsTheWholeWindow()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("0.5"));
+        Program program;
+        QVERIFY(program.start(environment));
+        ExpectedPicture expected;
+        QVERIFY(program.click(CreateButton));
+        QVERIFY(program.click(OverlapButton));
+        expected.create(10);
+        expected.overlap();
+        QVERIFY2(program.shows(expected.picture.image(), "scale"), "the whole drawing area");
+        const QImage button = program.grab(CreateButtonArea);
+        QVERIFY2(button.pixel(button.width() / 2, 1) != qRgb(0, 0, 0), "the buttons are drawn");
+        QVERIFY(program.closeAndExitsWithZero());
+    }
+
+    // Each moment fails at each of its levels of room left: the first create needs the
+    // picture of the drawing area (0.6 MB), a create on a full list of 12,800 rectangles
+    // grows it by 1.1 MB, the overlaps of 10,000 take 210 MB.
+    void runningOutOfMemoryIsReportedAndTheProgramGoesOn_data()
+    {
+        QTest::addColumn<int>("createClicks");
+        QTest::addColumn<QPoint>("command");
+        QTest::addColumn<QList<qint64>>("headrooms");
+        QTest::newRow("overlap of 10,000")
+            << 200 << OverlapButton
+            << QList<qint64>{0, 64 * KiB, 256 * KiB, MiB, 16 * MiB, 96 * MiB};
+        QTest::newRow("create on a full list")
+            << 256 << CreateButton << QList<qint64>{0, 64 * KiB, 256 * KiB};
+        QTest::newRow("first create after start")
+            << 0 << CreateButton << QList<qint64>{0, 64 * KiB, 256 * KiB, 512 * KiB};
+    }
+
     void runningOutOfMemoryIsReportedAndTheProgramGoesOn()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than any limit leaves");
+#endif
+        QFETCH(int, createClicks);
+        QFETCH(QPoint, command);
+        QFETCH(QList<qint64>, headrooms);
+        QImage black(DrawingArea.size(), QImage::Format_RGB32);
+        black.fill(Qt::black);
+
+        // One program for all levels, except where the moment is right after start.
+        std::optional<Program> program;
+        std::optional<ExpectedPicture> expected;
+        for (const qint64 headroom : headrooms) {
+            const QByteArray level = QByteArray::number(headroom / KiB) + " KiB left";
+            if (!program || createClicks == 0) {
+                if (program)
+                    QVERIFY(program->closeAndExitsWithZero());
+                program.emplace();
+                expected.emplace();
+                QVERIFY(program->start());
+                QVERIFY(program->keys({"Tab", "Tab", "Tab", "End"})); // fifty per click
+            }
+            if (createClicks > 0) {
+                QVERIFY(program->click(CreateButton, createClicks));
+                for (int i = 0; i < createClicks; ++i)
+                    expected->scene.CreateRechtecke(50, DrawingArea.width(), DrawingArea.height());
+                expected->scene.DrawAll(expected->picture.canvas());
+            }
+            const QImage before = createClicks > 0 ? expected->picture.image() : black;
+            QVERIFY2(program->shows(before, "before-failure"), level);
+            const QImage caption = program->grab(AreaCaption);
+
+            QVERIFY(program->limitAddressSpace(program->addressSpaceInUse() + headroom));
+            // Twice: the second failure has only the room that the first one left.
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                QVERIFY(program->click(command));
+                QVERIFY2(program->answersErrorBox(before), level + " attempt " +
+                                                               QByteArray::number(attempt + 1) +
+                                                               ": " + program->condition());
+            }
+            QVERIFY2(program->shows(before, "after-failure"), level);
+            QVERIFY2(program->grab(AreaCaption) == caption, level);
+
+            // Delete, create and overlap work; the next level starts from an empty scene.
+            QVERIFY(program->liftAddressSpaceLimit());
+            const struct {
+                QPoint button;
+                std::function<void()> step;
+            } steps[] = {
+                {DeleteButton, [&] { expected->remove(); }},
+                {CreateButton, [&] { expected->create(50); }},
+                {OverlapButton, [&] { expected->overlap(); }},
+                {DeleteButton, [&] { expected->remove(); }},
+            };
+            for (const auto& s : steps) {
+                QVERIFY(program->click(s.button));
+                s.step();
+                QVERIFY2(program->shows(expected->picture.image(), "after-failure-step"), level);
+            }
+        }
+        QVERIFY(program->closeAndExitsWithZero());
+    }
+
+    // Succeed, fail once, succeed again under the same limit, and give all memory back.
+    void aFailureLeavesNoLastingLoss()
     {
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("AddressSanitizer reserves more address space than any limit leaves");
@@ -256,47 +408,56 @@ private slots:
         Program program;
         QVERIFY(program.start());
         ExpectedPicture expected;
-
-        // Fifty per click, two hundred clicks: ten thousand rectangles.
         QVERIFY(program.keys({"Tab", "Tab", "Tab", "End"}));
-        QVERIFY(program.click(CreateButton, 200));
-        for (int i = 0; i < 200; ++i)
-            expected.scene.CreateRechtecke(50, DrawingArea.width(), DrawingArea.height());
-        expected.scene.DrawAll(expected.picture.canvas());
-        QVERIFY(program.shows(expected.picture.image(), "many"));
+        auto shows = [&](const char* name) {
+            return program.shows(expected.picture.image(), name);
+        };
+        auto build = [&] {
+            for (int i = 0; i < 200; ++i)
+                expected.scene.CreateRechtecke(50, DrawingArea.width(), DrawingArea.height());
+            expected.scene.DrawAll(expected.picture.canvas());
+            return program.click(CreateButton, 200) && shows("build");
+        };
+        auto create = [&](const char* name) {
+            expected.create(50);
+            return program.click(CreateButton) && shows(name);
+        };
+        auto overlap = [&](const char* name) {
+            expected.overlap();
+            return program.click(OverlapButton) && shows(name);
+        };
+        auto remove = [&] {
+            expected.remove();
+            return program.click(DeleteButton) && shows("delete");
+        };
 
-        // Room for everything but the millions of overlaps.
-        const qint64 inUse = program.addressSpaceInUse();
-        QVERIFY(inUse > 0);
-        QVERIFY(program.limitAddressSpace(inUse + 96 * 1024 * 1024));
+        // What the overlaps of 10,000 rectangles need, with room to spare for a few more
+        // rectangles but not for another malloc heap of 64 MiB.
+        QVERIFY(build());
+        QVERIFY(overlap("unlimited"));
+        const qint64 limit = program.peakAddressSpace() + 24 * MiB;
+        QVERIFY(remove());
+
+        QVERIFY(build());
+        QVERIFY(program.limitAddressSpace(limit));
+        QVERIFY2(create("before-failure") && overlap("before-failure"), "succeeds under the limit");
+        QVERIFY(remove());
+        const qint64 deletedBefore = program.addressSpaceInUse();
+
+        QVERIFY(build());
+        QVERIFY(program.limitAddressSpace(program.addressSpaceInUse()));
+        const QImage before = expected.picture.image();
         QVERIFY(program.click(OverlapButton));
-
-        const QStringList boxSearch = {"search",
-                                       "--all",
-                                       "--onlyvisible",
-                                       "--pid",
-                                       QString::number(program.process.processId()),
-                                       "--name",
-                                       "^overlap$"};
-        const auto box = xdotool(QStringList{"search", "--sync"} + boxSearch.mid(1));
-        QVERIFY2(box && !box->isEmpty(), "an error box appears");
-        // Answer it once it is on the screen, as a person would, and see it go.
-        QVERIFY(program.changesFrom(expected.picture.image()));
-        QVERIFY(xdotool({"windowfocus", "--sync", box->split(u'\n').first(), "key", "Return"}));
-        QElapsedTimer timer;
-        timer.start();
-        while (xdotool(boxSearch) && timer.elapsed() < 20000)
-            QTest::qWait(50);
-        QVERIFY2(!xdotool(boxSearch), "the error box closes");
-
-        // The picture and the rectangles are as before; delete and create still work.
-        QVERIFY(program.shows(expected.picture.image(), "after-failure"));
-        QVERIFY(program.click(DeleteButton));
-        expected.remove();
-        QVERIFY(program.shows(expected.picture.image(), "delete-after-failure"));
-        QVERIFY(program.click(CreateButton));
-        expected.create(50);
-        QVERIFY(program.shows(expected.picture.image(), "create-after-failure"));
+        QVERIFY(program.answersErrorBox(before));
+        QVERIFY(program.shows(before, "at-failure"));
+        QVERIFY(program.limitAddressSpace(limit));
+        QVERIFY2(create("after-failure") && overlap("after-failure"),
+                 "succeeds again under the same limit");
+        QVERIFY(remove());
+        const qint64 deletedAfter = program.addressSpaceInUse();
+        qInfo("address space after delete: %lld KiB before the failure, %lld KiB after",
+              deletedBefore / KiB, deletedAfter / KiB);
+        QVERIFY2(deletedAfter <= deletedBefore + MiB, "memory returns to where it was");
         QVERIFY(program.closeAndExitsWithZero());
     }
 };
