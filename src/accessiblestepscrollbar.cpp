@@ -1,3 +1,6 @@
+// The count scroll bar for assistive technology: its role, name and a value clamped to its
+// range.
+
 #include "accessiblestepscrollbar.h"
 
 #include "stepscrollbar.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The count scroll bar as assistive technology sees it.
+
 #include <QAccessibleWidget>
 
 class QScrollBar;

@@ -1,3 +1,6 @@
+// The command runner: the reserve of address space, the error box built at start-up, and
+// the guard that keeps commands apart.
+
 #include "command.h"
 
 #include <QAbstractButton>

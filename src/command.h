@@ -1,5 +1,8 @@
 #pragma once
 
+// Running a command: one at a time, with the wait cursor, and its failure shown even
+// without memory.
+
 #include <cstddef>
 #include <exception>
 #include <functional>

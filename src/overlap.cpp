@@ -1,5 +1,5 @@
-// The entry: the command line, the application's name, version and desktop identity, and
-// the window.
+// The entry: the command line, the application's name, version and desktop identity, the
+// settings that must precede the application (malloc's heaps, the scale), and the window.
 
 #include "main.h"
 
