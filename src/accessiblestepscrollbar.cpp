@@ -27,11 +27,7 @@ AccessibleStepScrollBar::AccessibleStepScrollBar(QScrollBar* bar)
 
 void AccessibleStepScrollBar::install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(makeAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    QAccessible::installFactory(makeAccessible); // Qt keeps each factory once
 }
 
 QScrollBar* AccessibleStepScrollBar::bar() const

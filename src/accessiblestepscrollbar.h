@@ -13,7 +13,7 @@ class AccessibleStepScrollBar : public QAccessibleWidget, public QAccessibleValu
 public:
     explicit AccessibleStepScrollBar(QScrollBar* bar);
 
-    // Makes Qt use this for every StepScrollBar; only the first call does anything.
+    // Makes Qt use this for every StepScrollBar.
     static void install();
 
     void* interface_cast(QAccessible::InterfaceType type) override;
