@@ -200,7 +200,7 @@ void TForm1::Button_createRechtClick()
 void TForm1::Button_OverlapClick()
 {
     commands.run([this] {
-        Scene::ClearList(state.OverlapList);
+        state.OverlapList.clear(); // its block stays for CalcOverlaps to fill again
         state.CalcOverlaps();
         state.DrawAll(ImagePaint->canvas());
         setAreaCaption(QString::number(state.CalcArea()));

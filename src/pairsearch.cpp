@@ -139,6 +139,10 @@ void appendOverlaps(const std::vector<TBaseRecht>& rects, std::vector<TBaseRecht
         }
     }
 
+    // An emptied list too small for the result gives its block back first, so that the peak
+    // stays one list; one large enough is filled again without fresh pages.
+    if (overlaps.empty() && overlaps.capacity() < total)
+        std::vector<TBaseRecht>().swap(overlaps);
     overlaps.reserve(overlaps.size() + total);
 
     // Plain pointers and locals: the stores into the list could alias the edge vectors for
