@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <new>
-#include <sys/mman.h>
 
 namespace plain {
 
@@ -147,18 +146,9 @@ std::vector<TBaseRecht> cgalOverlaps(const std::vector<TBaseRecht>& rechts)
     return result;
 }
 
-std::unique_ptr<TBaseRecht, OperatorDelete> writeRectangles(std::size_t count, bool hugePages)
+std::unique_ptr<TBaseRecht, OperatorDelete> writeRectangles(std::size_t count)
 {
-    const std::size_t bytes = count * sizeof(TBaseRecht);
-    auto* out = static_cast<TBaseRecht*>(::operator new(bytes));
-    if (hugePages) {
-        constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
-        const auto begin = reinterpret_cast<std::uintptr_t>(out);
-        const std::uintptr_t start = (begin + huge - 1) & ~(huge - 1);
-        const std::uintptr_t stop = (begin + bytes) & ~(huge - 1);
-        if (start < stop)
-            madvise(reinterpret_cast<void*>(start), stop - start, MADV_HUGEPAGE);
-    }
+    auto* out = static_cast<TBaseRecht*>(::operator new(count * sizeof(TBaseRecht)));
     for (std::size_t i = 0; i < count; ++i) {
         // Values that differ per rectangle, so the stores cannot become a plain fill.
         const auto v = static_cast<std::int32_t>(i & 0xFFFF);

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the benchmarks measure the scene against: the plain way of writing each step, the
-// library a C++ programmer would reach for, and the cost of only writing the result.
+// What the benchmarks measure the scene against: one heap object per rectangle, plain Qt
+// painting, the library a C++ programmer would reach for, and the cost of only writing the
+// result.
 
 #include "rechteck.h"
 #include "scene.h"
@@ -11,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-// Baseline A, one heap object per rectangle: corners read through
-// GetCorner, one intersection call per pair and one allocation per overlap.
+// Baseline A, one heap object per rectangle: corners read through GetCorner, one
+// intersection call per pair and one allocation per overlap.
 namespace plain {
 
 using RechtPtrList = std::vector<std::unique_ptr<TBaseRecht>>;
@@ -36,9 +37,7 @@ void paintWithQPainter(QImage& image, RechtPtrList& rechts, RechtPtrList& overla
 std::vector<TBaseRecht> cgalOverlaps(const std::vector<TBaseRecht>& rechts);
 
 // The least any overlap computation must do: write count rectangles into fresh memory.
-// With hugePages the block is first advised as Scene::CalcOverlaps advises its list, which
-// shows how much of the floor is the kernel's page faults.
 struct OperatorDelete {
     void operator()(TBaseRecht* p) const { ::operator delete(p); }
 };
-std::unique_ptr<TBaseRecht, OperatorDelete> writeRectangles(std::size_t count, bool hugePages);
+std::unique_ptr<TBaseRecht, OperatorDelete> writeRectangles(std::size_t count);

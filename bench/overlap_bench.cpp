@@ -1,5 +1,7 @@
-// The overlap command and its steps on scenes of 1,000 to 20,000 rectangles, each beside
-// the baselines it is judged against. Run with --benchmark_repetitions=5 and read the
+// Hot-loop detail: the overlap command and its steps on scenes of 1,000 to 20,000
+// rectangles, each beside the baselines it is judged against, repeated in one warm process.
+// What a click costs a user is measured by cold_bench (fresh processes) and
+// e2e_latency.py (the real window). Run with --benchmark_repetitions=5 and read the
 // medians; bench/ratios.py turns the JSON output into the README's tables.
 
 #include "baselines.h"
@@ -40,8 +42,8 @@ Scene& sceneOf(std::int32_t n)
     return *scene;
 }
 
-// Baseline A's lists for the same scene; its overlaps once some benchmark has
-// computed them.
+// Baseline A's lists for the same scene; its overlaps once some benchmark has computed
+// them.
 struct PlainScene {
     std::int32_t n = -1;
     plain::RechtPtrList rechts;
@@ -200,14 +202,14 @@ void calcOverlapsCgal(benchmark::State& state, std::int32_t n)
     report(state, scene.OverlapList.size(), first.peakHeap);
 }
 
-void writeFloor(benchmark::State& state, std::int32_t n, bool hugePages)
+void writeFloor(benchmark::State& state, std::int32_t n)
 {
     const std::size_t count = sceneOf(n).OverlapList.size();
-    const FirstRun& first = firstRun(hugePages ? "floor, huge pages" : "floor", n, [&] {
-        return FirstRun{true, peakHeapOf([&] { writeRectangles(count, hugePages); })};
+    const FirstRun& first = firstRun("floor", n, [&] {
+        return FirstRun{true, peakHeapOf([&] { writeRectangles(count); })};
     });
     for (auto _ : state) {
-        auto written = writeRectangles(count, hugePages);
+        auto written = writeRectangles(count);
         benchmark::DoNotOptimize(written.get());
         benchmark::ClobberMemory();
         state.PauseTiming();
@@ -215,15 +217,6 @@ void writeFloor(benchmark::State& state, std::int32_t n, bool hugePages)
         state.ResumeTiming();
     }
     report(state, count, first.peakHeap);
-}
-
-void writeFloorPlainPages(benchmark::State& state, std::int32_t n)
-{
-    writeFloor(state, n, false);
-}
-void writeFloorHugePages(benchmark::State& state, std::int32_t n)
-{
-    writeFloor(state, n, true);
 }
 
 // --- DrawAll and plain Qt painting ------------------------------------------------------
@@ -323,8 +316,7 @@ int main(int argc, char** argv)
         {"CalcOverlaps/Scene", calcOverlapsScene, false},
         {"CalcOverlaps/PlainA", calcOverlapsPlain, true},
         {"CalcOverlaps/CGAL", calcOverlapsCgal, true},
-        {"CalcOverlaps/Floor", writeFloorPlainPages, false},
-        {"CalcOverlaps/FloorHugePages", writeFloorHugePages, false},
+        {"CalcOverlaps/Floor", writeFloor, false},
         {"DrawAll/Scene", drawAllScene, false},
         {"DrawAll/QPainterB", drawAllQPainter, true},
         {"CalcArea/Scene", calcAreaScene, false},

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Turns overlap_bench's JSON output into the tables of the README's performance section.
+"""Turns overlap_bench's JSON output (hot-loop detail) into the README's detail tables.
 
     overlap_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
                   --benchmark_min_time=0.2 --benchmark_out=results.json
@@ -56,8 +56,8 @@ def main():
 
     print("CalcOverlaps (ms; speed-up = baseline / ours; floor ratio = ours / floor)\n")
     print("| n | overlaps | ours | heap B/overlap | A | A / ours | CGAL | CGAL / ours "
-          "| floor | ours / floor | floor, huge pages | ours / that |")
-    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+          "| floor | ours / floor |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for n in sizes:
         ours = time("CalcOverlaps/Scene", n)
         run = get("CalcOverlaps/Scene", n)
@@ -66,14 +66,12 @@ def main():
         print(f"| {n:,} | {overlaps} | {cell('CalcOverlaps/Scene', n)} | {heap} "
               f"| {cell('CalcOverlaps/PlainA', n)} | {ratio(time('CalcOverlaps/PlainA', n), ours)} "
               f"| {cell('CalcOverlaps/CGAL', n)} | {ratio(time('CalcOverlaps/CGAL', n), ours)} "
-              f"| {cell('CalcOverlaps/Floor', n)} | {ratio(ours, time('CalcOverlaps/Floor', n))} "
-              f"| {cell('CalcOverlaps/FloorHugePages', n)} "
-              f"| {ratio(ours, time('CalcOverlaps/FloorHugePages', n))} |")
+              f"| {cell('CalcOverlaps/Floor', n)} | {ratio(ours, time('CalcOverlaps/Floor', n))} |")
 
     print("\nDrawAll, CalcArea and the whole command (ms)\n")
     print("| n | DrawAll | B (QPainter) | B / ours | CalcArea | A | A / ours "
-          "| command | plain command | plain / ours | ours / floor | ours / floor, huge pages |")
-    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+          "| command | plain command | plain / ours | ours / floor |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for n in sizes:
         draw, area, command = (time(f"{s}/Scene", n) for s in ("DrawAll", "CalcArea", "Command"))
         print(f"| {n:,} | {cell('DrawAll/Scene', n)} | {cell('DrawAll/QPainterB', n)} "
@@ -82,8 +80,7 @@ def main():
               f"| {ratio(time('CalcArea/PlainA', n), area)} "
               f"| {cell('Command/Scene', n)} | {cell('Command/Plain', n)} "
               f"| {ratio(time('Command/Plain', n), command)} "
-              f"| {ratio(command, time('CalcOverlaps/Floor', n))} "
-              f"| {ratio(command, time('CalcOverlaps/FloorHugePages', n))} |")
+              f"| {ratio(command, time('CalcOverlaps/Floor', n))} |")
 
     print("\n¹ a single run, not a median")
 

@@ -1,0 +1,83 @@
+#include "commands.h"
+
+#include <memory>
+
+Commands::Commands(Canvas& area, std::int32_t width, std::int32_t height)
+    : drawingArea(area)
+    , areaWidth(width)
+    , areaHeight(height)
+{}
+
+SceneCommands::SceneCommands(Canvas& area, std::int32_t width, std::int32_t height)
+    : Commands(area, width, height)
+{
+    state.InitBitmap(width, height);
+}
+
+void SceneCommands::build(std::int32_t count)
+{
+    state.CreateRechtecke(count, areaWidth, areaHeight);
+}
+
+void SceneCommands::create(std::int32_t count)
+{
+    state.CreateRechtecke(count, areaWidth, areaHeight);
+    state.DrawAll(drawingArea);
+}
+
+std::int64_t SceneCommands::overlap()
+{
+    state.OverlapList.clear();
+    state.CalcOverlaps();
+    state.DrawAll(drawingArea);
+    return state.CalcArea();
+}
+
+void SceneCommands::remove()
+{
+    Scene::ClearList(state.RechtList);
+    Scene::ClearList(state.OverlapList);
+    state.ClearBitmap(drawingArea);
+}
+
+PlainCommands::PlainCommands(Canvas& area, std::int32_t width, std::int32_t height)
+    : Commands(area, width, height)
+{
+    picture.setWidth(width);
+    picture.setHeight(height);
+}
+
+void PlainCommands::build(std::int32_t count)
+{
+    generator.CreateRechtecke(count, areaWidth, areaHeight);
+    for (const TBaseRecht& recht : generator.RechtList)
+        rechtList.push_back(std::make_unique<TBaseRecht>(recht));
+    generator.RechtList.clear();
+}
+
+void PlainCommands::create(std::int32_t count)
+{
+    build(count);
+    paint();
+}
+
+std::int64_t PlainCommands::overlap()
+{
+    plain::clearList(overlapList);
+    plain::calcOverlaps(rechtList, overlapList);
+    paint();
+    return plain::calcArea(overlapList);
+}
+
+void PlainCommands::remove()
+{
+    plain::clearList(rechtList);
+    plain::clearList(overlapList);
+    paint();
+}
+
+void PlainCommands::paint()
+{
+    plain::paintWithQPainter(picture.image(), rechtList, overlapList);
+    drawingArea.draw(0, 0, picture);
+}

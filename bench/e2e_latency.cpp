@@ -1,0 +1,159 @@
+// One sample of the end-to-end latency: starts a window program on the X server, builds
+// a scene with the mouse as a person would, pauses, then clicks one command and times until
+// the window answers. Prints the milliseconds. bench/e2e_latency.py runs it per sample.
+//
+//   e2e_latency <program> <rectangles> first|again|create|delete <pause seconds>
+//
+// The area label does not change on a repeated overlap command or on create, so the
+// window's answer is seen another way: right after the click, the same xdotool call turns
+// the mouse wheel up over the scroll bar (one step down). The window takes that input only once the
+// command is done, and then repaints the count beside the scroll bar in the same frame as the
+// command's picture and label.
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QThread>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+constexpr QPoint CreateButton(464 + 68, 32 + 12);
+constexpr QPoint OverlapButton(464 + 68, 112 + 12);
+constexpr QPoint DeleteButton(464 + 68, 208 + 12);
+constexpr QPoint ScrollBar(464 + 68, 64 + 8);
+constexpr QRect CountLabel(579, 84, 47, 24); // Label_Numbers and a margin
+constexpr int PerClick = 50;
+
+std::optional<QString> xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+class Window {
+public:
+    explicit Window(const QString& program)
+    {
+        process.start(program, {});
+        if (!process.waitForStarted())
+            fail("the program does not start");
+        const auto found = xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid",
+                                    QString::number(process.processId()), "--name", "^Form1$"});
+        if (!found || found->isEmpty())
+            fail("no window Form1");
+        id = found->split(u'\n').first();
+        const auto geometry = xdotool({"getwindowgeometry", "--shell", id});
+        for (const QString& line : geometry.value_or(QString()).split(u'\n')) {
+            if (line.startsWith(u"X="))
+                origin.setX(line.mid(2).toInt());
+            if (line.startsWith(u"Y="))
+                origin.setY(line.mid(2).toInt());
+        }
+    }
+    ~Window()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+
+    // The count per click to 50: the scroll bar is third after "Rechtecke erstellen".
+    void fiftyPerClick()
+    {
+        answers({"windowfocus", "--sync", id, "key", "Tab", "Tab", "Tab", "End"});
+    }
+
+    void clicks(QPoint button, int times)
+    {
+        if (!xdotool(mouse(button) +
+                     QStringList{"click", "--repeat", QString::number(times), "--delay", "5", "1"}))
+            fail("xdotool failed");
+    }
+
+    // Returns once the window has taken every input sent so far.
+    void settle() { answers(mouse(ScrollBar) + QStringList{"click", "4"}); }
+
+    // Clicks the button and returns when the window has answered, in milliseconds.
+    double click(QPoint button)
+    {
+        return answers(mouse(button) + QStringList{"click", "1"} + mouse(ScrollBar) +
+                       QStringList{"click", "4"});
+    }
+
+    // Runs xdotool and times until the count beside the scroll bar changes.
+    double answers(const QStringList& arguments)
+    {
+        const QImage before = countLabel();
+        QElapsedTimer timer;
+        timer.start();
+        if (!xdotool(arguments))
+            fail("xdotool failed");
+        while (countLabel() == before) {
+            if (timer.elapsed() > 300000)
+                fail("the window does not answer");
+            QThread::usleep(500);
+        }
+        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    }
+
+private:
+    QStringList mouse(QPoint at) const
+    {
+        return {"mousemove", "--window", id, QString::number(at.x()), QString::number(at.y())};
+    }
+
+    QImage countLabel() const
+    {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, origin.x() + CountLabel.x(), origin.y() + CountLabel.y(),
+                         CountLabel.width(), CountLabel.height())
+            .toImage();
+    }
+
+    [[noreturn]] static void fail(const char* why)
+    {
+        std::fprintf(stderr, "e2e_latency: %s\n", why);
+        std::exit(1);
+    }
+
+    QProcess process;
+    QString id;
+    QPoint origin;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const QStringList commands = {"first", "again", "create", "delete"};
+    if (arguments.size() != 5 || !commands.contains(arguments[3])) {
+        std::fprintf(stderr, "usage: e2e_latency <program> <rectangles> %s <pause seconds>\n",
+                     qPrintable(commands.join(u'|')));
+        return 2;
+    }
+    const int rectangles = arguments[2].toInt();
+    const QString command = arguments[3];
+
+    Window window(arguments[1]);
+    window.fiftyPerClick();
+    window.clicks(CreateButton, (rectangles + PerClick - 1) / PerClick);
+    window.settle();
+    if (command != QLatin1String("first"))
+        window.click(OverlapButton);
+    QThread::usleep(static_cast<unsigned long>(arguments[4].toDouble() * 1e6));
+    const QPoint button = command == QLatin1String("create")   ? CreateButton
+                          : command == QLatin1String("delete") ? DeleteButton
+                                                               : OverlapButton;
+    std::printf("%.1f\n", window.click(button));
+    return 0;
+}
