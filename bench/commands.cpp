@@ -1,3 +1,5 @@
+// The window's commands on the scene and on baselines A and B, without the window.
+
 #include "commands.h"
 
 #include <memory>
@@ -79,5 +81,5 @@ void PlainCommands::remove()
 void PlainCommands::paint()
 {
     plain::paintWithQPainter(picture.image(), rechtList, overlapList);
-    drawingArea.draw(0, 0, picture);
+    drawingArea.draw(0, 0, picture.image());
 }
