@@ -6,7 +6,8 @@
 
 Each sample is a fresh cold_bench process: it builds the scene 50 rectangles at a time on a
 410 x 394 area, pauses as a person does (--pause seconds), then times one command once. Every
-figure is the median of --runs samples. Baseline A ("plain": one heap object per rectangle,
+figure is the median of --runs samples, taken in turn with the other configurations of the
+same size so that the machine's load falls on all alike. Baseline A ("plain": one heap object per rectangle,
 QPainter painting) runs once per command from --plain-once-from rectangles on, where one
 sample takes minutes; such cells are marked ¹. The floor is a fresh process that, after the
 same pause, writes as many rectangles as the scene has overlaps into newly allocated memory.
@@ -30,11 +31,25 @@ def sample(binary, arguments):
             "heap": run.get("heap_peak_B", 0), "rss": run.get("rss_peak_B", 0)}
 
 
-def median_of(binary, arguments, runs):
-    samples = [sample(binary, arguments) for _ in range(runs)]
-    pick = lambda key: statistics.median(s[key] for s in samples)
-    return {"ms": pick("ms"), "overlaps": samples[0]["overlaps"], "heap": pick("heap"),
-            "rss": pick("rss"), "runs": runs}
+def medians(binary, configurations):
+    """Samples the configurations in turn, run after run, so that a change in the machine's
+    load falls on all of them alike; returns the median of each."""
+    samples = {name: [] for name in configurations}
+    for run in range(max(count for _, count in configurations.values())):
+        for name, (arguments, count) in configurations.items():
+            if run < count:
+                samples[name].append(sample(binary, arguments(samples)))
+    result = {}
+    for name, taken in samples.items():
+        pick = lambda key: statistics.median(s[key] for s in taken)
+        result[name] = {"ms": pick("ms"), "overlaps": taken[0]["overlaps"], "heap": pick("heap"),
+                        "rss": pick("rss"), "runs": len(taken)}
+    return result
+
+
+def common_floor(taken, n, pause):
+    overlaps = int(taken[n, "scene", "first"][-1]["overlaps"])
+    return [f"--n={n}", f"--pause={pause}", f"--floor={overlaps}"]
 
 
 def ms(value):
@@ -66,20 +81,23 @@ def main():
     for n in sizes:
         common = [f"--n={n}", f"--pause={options.pause}"]
         plain_runs = 1 if n >= options.plain_once_from else options.runs
+        configurations = {}
         for command in ("first", "again", "create", "delete"):
-            results[n, "scene", command] = median_of(
-                binary, common + ["--commands=scene", f"--command={command}"], options.runs)
-            results[n, "plain", command] = median_of(
-                binary, common + ["--commands=plain", f"--command={command}"], plain_runs)
+            for commands, runs in (("scene", options.runs), ("plain", plain_runs)):
+                arguments = common + [f"--commands={commands}", f"--command={command}"]
+                configurations[n, commands, command] = (lambda _, a=arguments: a, runs)
+            if command == "first":  # the floor writes as many rectangles as the scene has overlaps
+                floor = lambda taken, n=n: common_floor(taken, n, options.pause)
+                configurations[n, "floor"] = (floor, options.runs)
+        results.update(medians(binary, configurations))
+        for command in ("first", "again", "create", "delete"):
             print(f"n={n} {command}: ours {cell(results[n, 'scene', command])} ms, "
                   f"A {cell(results[n, 'plain', command])} ms", file=sys.stderr)
-        overlaps = int(results[n, "scene", "first"]["overlaps"])
-        results[n, "floor"] = median_of(binary, common + [f"--floor={overlaps}"], options.runs)
 
     print(f"Cold, fresh process per sample, {options.pause:g} s pause before the command; "
           f"median of {options.runs} (ms). Load average {load_before[0]:.1f} at the start, "
           f"{os.getloadavg()[0]:.1f} at the end; {time.monotonic() - started:,.0f} s in all.\n")
-    print("First \"Überlagerungsflächen\" (ClearList, CalcOverlaps, DrawAll, CalcArea)\n")
+    print("First \"Überlagerungsflächen\" (OverlapList emptied, CalcOverlaps, DrawAll, CalcArea)\n")
     print("| n | overlaps | ours | floor | ours / floor | A | A / ours "
           "| heap peak B/overlap | resident peak B/overlap |")
     print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
