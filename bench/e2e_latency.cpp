@@ -88,20 +88,24 @@ public:
                        QStringList{"click", "4"});
     }
 
-    // Runs xdotool and times until the count beside the scroll bar changes.
+    // Runs xdotool and times until the count beside the scroll bar changes. The screen is
+    // watched while xdotool still runs: it may finish after the window has answered.
     double answers(const QStringList& arguments)
     {
         const QImage before = countLabel();
         QElapsedTimer timer;
         timer.start();
-        if (!xdotool(arguments))
-            fail("xdotool failed");
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), arguments);
         while (countLabel() == before) {
             if (timer.elapsed() > 300000)
                 fail("the window does not answer");
             QThread::usleep(500);
         }
-        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        if (!xdotool.waitForFinished(60000) || xdotool.exitCode() != 0)
+            fail("xdotool failed");
+        return elapsed;
     }
 
 private:
