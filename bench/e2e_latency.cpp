@@ -81,11 +81,12 @@ public:
     // Returns once the window has taken every input sent so far.
     void settle() { answers(mouse(ScrollBar) + QStringList{"click", "4"}); }
 
-    // Clicks the button and returns when the window has answered, in milliseconds.
+    // Clicks the button and returns when the window has answered, in milliseconds. xdotool
+    // sleeps after a click (100 ms unless told), which would hide a short command.
     double click(QPoint button)
     {
-        return answers(mouse(button) + QStringList{"click", "1"} + mouse(ScrollBar) +
-                       QStringList{"click", "4"});
+        return answers(mouse(button) + QStringList{"click", "--delay", "1", "1"} +
+                       mouse(ScrollBar) + QStringList{"click", "4"});
     }
 
     // Runs xdotool and times until the count beside the scroll bar changes. The screen is
