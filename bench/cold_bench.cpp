@@ -19,6 +19,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <string>
 #include <string_view>
@@ -145,6 +148,11 @@ bool parse(int argc, char** argv, Options& options)
 
 int main(int argc, char** argv)
 {
+#if defined(__GLIBC__)
+    // malloc set up as the program's entry sets it up: large blocks mapped on their own.
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     benchmark::Initialize(&argc, argv);
     Options options;
     if (!parse(argc, argv, options)) {

@@ -11,20 +11,31 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <functional>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 int main(int argc, char* argv[])
 {
+#if defined(__GLIBC__)
+    // malloc set up as the program's entry sets it up: large blocks mapped on their own.
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     QApplication application(argc, argv);
     TForm1 Form1;
     auto* ImagePaint = Form1.findChild<ImageControl*>(QStringLiteral("ImagePaint"));
     auto* ScrollBar_Numbers = Form1.findChild<QScrollBar*>(QStringLiteral("ScrollBar_Numbers"));
     auto* Label_area = Form1.findChild<QLabel*>(QStringLiteral("Label_area"));
     PlainCommands commands(ImagePaint->canvas(), ImagePaint->width(), ImagePaint->height());
+    CommandRunner runner(&Form1);
 
-    auto rewire = [&](const char* name, auto handler) {
+    auto rewire = [&](const char* name, const std::function<void()>& handler) {
         auto* button = Form1.findChild<QPushButton*>(QString::fromLatin1(name));
+        QObject::disconnect(button, &QPushButton::pressed, nullptr, nullptr);
         QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
-        QObject::connect(button, &QPushButton::clicked, &Form1, [handler] { runCommand(handler); });
+        runner.connectClicks(button, [&runner, handler] { runner.run(handler); });
     };
     auto showArea = [Label_area](std::int64_t area) {
         Label_area->setText(QString::number(area));
