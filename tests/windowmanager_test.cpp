@@ -118,7 +118,7 @@ QImage grab(const QRect& area)
 // löschen" leaves it after a create: a green ring at its edge, black inside.
 bool showsClearedDrawingAreaAt(const QImage& around)
 {
-    const QRect area = DrawingArea.translated(-DrawingArea.topLeft() + QPoint(1, 1));
+    const QRect area(QPoint(1, 1), DrawingArea.size());
     for (int y = 0; y < around.height(); ++y) {
         for (int x = 0; x < around.width(); ++x) {
             const bool edge = area.contains(x, y) && !area.adjusted(1, 1, -1, -1).contains(x, y);
@@ -182,7 +182,8 @@ private slots:
         for (QPoint button : {CreateButton, DeleteButton})
             QVERIFY(xdotool({"mousemove", "--window", id, QString::number(button.x()),
                              QString::number(button.y()), "click", "1"}));
-        const QRect around = DrawingArea.adjusted(-1, -1, 1, 1).translated(client.topLeft());
+        const QRect around(client.topLeft() + DrawingArea.topLeft() - QPoint(1, 1),
+                           DrawingArea.size() + QSize(2, 2));
         QTRY_VERIFY_WITH_TIMEOUT(showsClearedDrawingAreaAt(grab(around)), 20000);
 
         // Scroll bars only where the client area is smaller than the controls' extent.
