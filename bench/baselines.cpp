@@ -1,3 +1,6 @@
+// The baselines: one heap object per rectangle, QPainter painting, CGAL's box intersection,
+// and the fresh-memory floor.
+
 #include "baselines.h"
 
 #include "pixelcolor.h"

@@ -1,3 +1,5 @@
+// A replaced operator new that counts the live heap and its peak.
+
 #include "heapcounter.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The heap peak of a call, for the benchmarks' memory figures.
+
 #include <cstdint>
 
 // Counts what operator new hands out between start and stop, so that a benchmark can

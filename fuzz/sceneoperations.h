@@ -1,5 +1,7 @@
 #pragma once
 
+// The fuzzer's one entry point into the scene checks.
+
 #include <cstddef>
 #include <cstdint>
 

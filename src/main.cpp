@@ -1,3 +1,6 @@
+// The main window: its controls at their stored places, the handlers that call the scene,
+// and what screen readers and window managers are told about it.
+
 #include "main.h"
 
 #include "captionfit.h"

@@ -1,3 +1,5 @@
+// The count's scroll bar: its keys, its mouse buttons and its focus frame.
+
 #include "stepscrollbar.h"
 
 #include "accessiblestepscrollbar.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The scroll bar that sets the count per click.
+
 #include <QScrollBar>
 
 // The horizontal scroll bar for the count per click. Left, Up and Page Up step down,

@@ -1,3 +1,6 @@
+// The window, headless: start-up state, layout, captions, commands, keys and mouse, focus,
+// accessibility, and failures inside a command.
+
 #include "imagecontrol.h"
 #include "main.h"
 
