@@ -10,6 +10,8 @@
 // command is done, and then repaints the count beside the scroll bar in the same frame as the
 // command's picture and label.
 
+#include "xdotool.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -30,15 +32,6 @@ constexpr QPoint ScrollBar(464 + 68, 64 + 8);
 constexpr QRect CountLabel(579, 84, 47, 24); // Label_Numbers and a margin
 constexpr int PerClick = 50;
 
-std::optional<QString> xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 class Window {
 public:
     explicit Window(const QString& program)
@@ -46,11 +39,10 @@ public:
         process.start(program, {});
         if (!process.waitForStarted())
             fail("the program does not start");
-        const auto found = xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid",
-                                    QString::number(process.processId()), "--name", "^Form1$"});
-        if (!found || found->isEmpty())
+        const auto found = form1Of(process.processId());
+        if (!found)
             fail("no window Form1");
-        id = found->split(u'\n').first();
+        id = *found;
         const auto geometry = xdotool({"getwindowgeometry", "--shell", id});
         for (const QString& line : geometry.value_or(QString()).split(u'\n')) {
             if (line.startsWith(u"X="))

@@ -1,6 +1,8 @@
 // The program's command line, used as a person in a terminal would: answers without a
 // display, refuses what it does not know, and Qt's own options do not disturb the window.
 
+#include "xdotool.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -40,15 +42,6 @@ std::optional<Run> runWithoutDisplay(const QStringList& arguments)
                QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
-std::optional<QString> xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(20000) || process.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 // One run of the program's window on the test's X server.
 class Window {
 public:
@@ -57,10 +50,7 @@ public:
         process.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), arguments);
         if (!process.waitForStarted())
             return;
-        const auto found = xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid",
-                                    QString::number(process.processId()), "--name", "^Form1$"});
-        if (found && !found->isEmpty())
-            id = found->split(u'\n').first();
+        id = form1Of(process.processId()).value_or(QString());
     }
 
     ~Window()

@@ -4,6 +4,7 @@
 
 #include "bitmap.h"
 #include "scene.h"
+#include "xdotool.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,21 +28,6 @@ constexpr QRect CreateButtonArea(464, 32, 137, 25);
 constexpr QRect AreaCaption(467, 160, 119, 16);
 constexpr qint64 KiB = 1024;
 constexpr qint64 MiB = 1024 * KiB;
-
-std::optional<QString> run(const QString& command, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(command, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-std::optional<QString> xdotool(const QStringList& arguments)
-{
-    return run(QStringLiteral("xdotool"), arguments);
-}
 
 // What a window manager sends when the user closes a window.
 void sendCloseRequest(xcb_window_t window)
@@ -109,11 +95,10 @@ public:
         process.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), {});
         if (!process.waitForStarted())
             return false;
-        const auto found = xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid",
-                                    QString::number(process.processId()), "--name", "^Form1$"});
-        if (!found || found->isEmpty())
+        const auto found = form1Of(process.processId());
+        if (!found)
             return false;
-        window = found->split(u'\n').first();
+        window = *found;
         const auto geometry = xdotool({"getwindowgeometry", "--shell", window});
         if (!geometry)
             return false;
@@ -250,8 +235,8 @@ private:
 
     bool prlimit(const QString& limit)
     {
-        return run(QStringLiteral("prlimit"),
-                   {"--pid", QString::number(process.processId()), limit})
+        return runTool(QStringLiteral("prlimit"),
+                       {"--pid", QString::number(process.processId()), limit})
             .has_value();
     }
 

@@ -2,6 +2,8 @@
 // window size, 626 x 513, is the outer size, frame included; the controls inside keep
 // their places whatever the frame takes.
 
+#include "xdotool.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
@@ -20,16 +22,6 @@ constexpr QPoint CreateButton(464 + 68, 32 + 12);
 constexpr QPoint DeleteButton(464 + 68, 208 + 12);
 constexpr QRgb Black = 0xff000000;
 constexpr QRgb Green = 0xff008000;
-
-std::optional<QString> xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
 
 // A connection of our own to the X server, to look at windows as a window manager does.
 class XServer {
@@ -162,10 +154,9 @@ private slots:
         QProcess program;
         program.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), {});
         QVERIFY(program.waitForStarted());
-        const auto found = xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid",
-                                    QString::number(program.processId()), "--name", "^Form1$"});
-        QVERIFY2(found && !found->isEmpty(), "the window Form1 appears");
-        const xcb_window_t window = found->split(u'\n').first().toUInt();
+        const auto found = form1Of(program.processId());
+        QVERIFY2(found, "the window Form1 appears");
+        const xcb_window_t window = found->toUInt();
 
         QTRY_COMPARE_WITH_TIMEOUT(server.outer(window), OuterSize, 20000);
         QTest::qWait(500); // and stays so
