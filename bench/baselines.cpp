@@ -1,5 +1,5 @@
 // The baselines: one heap object per rectangle, QPainter painting, CGAL's box intersection,
-// and the fresh-memory floor.
+// and the plain double loop over the pairs.
 
 #include "baselines.h"
 
@@ -149,18 +149,20 @@ std::vector<TBaseRecht> cgalOverlaps(const std::vector<TBaseRecht>& rechts)
     return result;
 }
 
-std::unique_ptr<TBaseRecht, OperatorDelete> writeRectangles(std::size_t count)
+std::int64_t doubleLoopArea(const std::vector<TBaseRecht>& rechts)
 {
-    auto* out = static_cast<TBaseRecht*>(::operator new(count * sizeof(TBaseRecht)));
-    for (std::size_t i = 0; i < count; ++i) {
-        // Values that differ per rectangle, so the stores cannot become a plain fill.
-        const auto v = static_cast<std::int32_t>(i & 0xFFFF);
-        TBaseRecht r;
-        r.Corners[0][0] = r.Corners[3][0] = v;
-        r.Corners[0][1] = r.Corners[1][1] = v;
-        r.Corners[1][0] = r.Corners[2][0] = v + 1;
-        r.Corners[2][1] = r.Corners[3][1] = v + 1;
-        ::new (out + i) TBaseRecht(r);
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < rechts.size(); ++i) {
+        const TRect a = rechts[i].Rect();
+        for (std::size_t j = i + 1; j < rechts.size(); ++j) {
+            const TRect b = rechts[j].Rect();
+            const std::int64_t width =
+                std::int64_t{std::min(a.Right, b.Right)} - std::max(a.Left, b.Left);
+            const std::int64_t height =
+                std::int64_t{std::min(a.Bottom, b.Bottom)} - std::max(a.Top, b.Top);
+            if (width > 0 && height > 0)
+                sum += static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+        }
     }
-    return std::unique_ptr<TBaseRecht, OperatorDelete>(out);
+    return static_cast<std::int64_t>(sum);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 // What the benchmarks measure the scene against: one heap object per rectangle, plain Qt
-// painting, the library a C++ programmer would reach for, and the cost of only writing the
-// result.
+// painting, the library a C++ programmer would reach for, and a double loop that only sums.
 
 #include "rechteck.h"
 #include "scene.h"
@@ -36,8 +35,6 @@ void paintWithQPainter(QImage& image, RechtPtrList& rechts, RechtPtrList& overla
 // intersection rectangle. The pairs come in no particular order.
 std::vector<TBaseRecht> cgalOverlaps(const std::vector<TBaseRecht>& rechts);
 
-// The least any overlap computation must do: write count rectangles into fresh memory.
-struct OperatorDelete {
-    void operator()(TBaseRecht* p) const { ::operator delete(p); }
-};
-std::unique_ptr<TBaseRecht, OperatorDelete> writeRectangles(std::size_t count);
+// The least a method that visits every pair can do: a plain double loop that sums the
+// areas of the overlapping pairs, storing and drawing nothing. Modulo 2^64, as CalcArea.
+std::int64_t doubleLoopArea(const std::vector<TBaseRecht>& rechts);

@@ -4,11 +4,11 @@
 //
 //   cold_bench --n=10000 --commands=scene|plain --command=first|again|create|delete
 //              [--pause=3]
-//   cold_bench --n=10000 --floor=<overlaps> [--pause=3]
+//   cold_bench --n=10000 --commands=loop [--pause=3]
 //
-// "again" and "create" run the overlap command once before the pause, untimed; "delete"
-// runs it too, so that it has overlaps to give back. The floor writes <overlaps> rectangles
-// into newly allocated memory.
+// "again", "create" and "delete" run the overlap command once before the pause, untimed;
+// "again" then creates one more batch of 50, as a person does before asking again. "loop" is
+// the plain double loop that only sums the pairs' areas.
 
 #include "baselines.h"
 #include "commands.h"
@@ -38,7 +38,6 @@ struct Options {
     std::string commands = "scene";
     std::string command = "first";
     double pause = 3.0;
-    std::size_t floor = 0; // overlaps to write; 0: not the floor
 };
 
 // The kernel's own count of the process's resident memory, in bytes.
@@ -72,6 +71,7 @@ template <class Command> void timeOnce(benchmark::State& state, double pause, Co
     }
     state.counters["heap_peak_B"] = static_cast<double>(heap::stopMeasuring());
     state.counters["rss_peak_B"] = static_cast<double>(residentKiB("VmHWM:") - residentBefore);
+    state.counters["rss_process_peak_B"] = static_cast<double>(residentKiB("VmHWM:"));
 }
 
 void runCommand(benchmark::State& state, const Options& options)
@@ -89,6 +89,8 @@ void runCommand(benchmark::State& state, const Options& options)
     window->create(0); // the picture the last click left
     if (options.command != "first")
         window->overlap();
+    if (options.command == "again")
+        window->create(PerClick);
     std::int64_t area = 0;
     timeOnce(state, options.pause, [&] {
         if (options.command == "create")
@@ -102,20 +104,14 @@ void runCommand(benchmark::State& state, const Options& options)
     state.counters["overlaps"] = static_cast<double>(window->overlaps());
 }
 
-void runFloor(benchmark::State& state, const Options& options)
+void runLoop(benchmark::State& state, const Options& options)
 {
-    // The same rectangles in the list as the commands have, so the heap starts alike.
-    Bitmap drawingArea;
-    SceneCommands window(drawingArea.canvas(), Width, Height);
+    Scene scene;
     for (std::int32_t k = 0; k < options.n; k += PerClick)
-        window.build(PerClick);
-    std::unique_ptr<TBaseRecht, OperatorDelete> written;
-    timeOnce(state, options.pause, [&] {
-        written = writeRectangles(options.floor);
-        benchmark::DoNotOptimize(written.get());
-        benchmark::ClobberMemory();
-    });
-    state.counters["overlaps"] = static_cast<double>(options.floor);
+        scene.CreateRechtecke(PerClick, Width, Height);
+    std::int64_t area = 0;
+    timeOnce(state, options.pause, [&] { area = doubleLoopArea(scene.RechtList); });
+    benchmark::DoNotOptimize(area);
 }
 
 bool parse(int argc, char** argv, Options& options)
@@ -129,15 +125,13 @@ bool parse(int argc, char** argv, Options& options)
         const std::string value(argument.substr(equals + 1));
         if (key == "n")
             options.n = std::stoi(value);
-        else if (key == "commands" && (value == "scene" || value == "plain"))
+        else if (key == "commands" && (value == "scene" || value == "plain" || value == "loop"))
             options.commands = value;
         else if (key == "command" &&
                  (value == "first" || value == "again" || value == "create" || value == "delete"))
             options.command = value;
         else if (key == "pause")
             options.pause = std::stod(value);
-        else if (key == "floor")
-            options.floor = std::stoull(value);
         else
             return false;
     }
@@ -159,12 +153,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: see the comment at the top of bench/cold_bench.cpp\n");
         return 2;
     }
-    const std::string name = options.floor > 0 ? "floor/" + std::to_string(options.n)
-                                               : options.commands + "/" + options.command + "/" +
-                                                     std::to_string(options.n);
-    auto* registered = options.floor > 0
-                           ? benchmark::RegisterBenchmark(name.c_str(), runFloor, options)
-                           : benchmark::RegisterBenchmark(name.c_str(), runCommand, options);
+    const bool loop = options.commands == "loop";
+    const std::string name =
+        loop ? "loop/" + std::to_string(options.n)
+             : options.commands + "/" + options.command + "/" + std::to_string(options.n);
+    auto* registered = loop ? benchmark::RegisterBenchmark(name.c_str(), runLoop, options)
+                            : benchmark::RegisterBenchmark(name.c_str(), runCommand, options);
     registered->Iterations(1)->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -29,7 +29,7 @@ void SceneCommands::create(std::int32_t count)
 
 std::int64_t SceneCommands::overlap()
 {
-    state.OverlapList.clear();
+    Scene::ClearList(state.OverlapList);
     state.CalcOverlaps();
     state.DrawAll(drawingArea);
     return state.CalcArea();

@@ -1,4 +1,4 @@
-// Hot-loop detail: the overlap command and its steps on scenes of 1,000 to 20,000
+// Hot-loop detail: the overlap command and its steps on scenes of 1,000 to 100,000
 // rectangles, each beside the baselines it is judged against, repeated in one warm process.
 // What a click costs a user is measured by cold_bench (fresh processes) and
 // e2e_latency.py (the real window). Run with --benchmark_repetitions=5 and read the
@@ -23,9 +23,12 @@ namespace {
 constexpr std::int32_t Width = 410;
 constexpr std::int32_t Height = 394;
 constexpr std::int32_t PerClick = 50;
-constexpr std::int32_t Sizes[] = {1000, 5000, 10000, 20000};
+constexpr std::int32_t Sizes[] = {1000, 10000, 30000, 100000};
+// Baseline A and CGAL keep one record per overlap: 43 million at 30,000 rectangles, and
+// 477 million, 21 GB, at 100,000.
+constexpr std::int32_t ListsFitUpTo = 30000;
 
-// Only the scene being measured is kept: the largest holds a gigabyte of overlaps.
+// Only the scene being measured is kept.
 Scene& sceneOf(std::int32_t n)
 {
     static std::unique_ptr<Scene> scene;
@@ -87,24 +90,23 @@ auto boxOf(const TBaseRecht& r)
     return std::tuple(r.GetCorner(0, 0), r.GetCorner(0, 1), r.GetCorner(2, 0), r.GetCorner(2, 1));
 }
 
-bool sameBoxes(const std::vector<TBaseRecht>& ours, const plain::RechtPtrList& theirs)
+bool sameBoxes(const PairOverlaps& ours, const plain::RechtPtrList& theirs)
 {
     return std::equal(ours.begin(), ours.end(), theirs.begin(), theirs.end(),
                       [](const TBaseRecht& a, const auto& b) { return boxOf(a) == boxOf(*b); });
 }
 
 // For results that come in another order: the same rectangles as often each.
-bool sameBoxesInAnyOrder(const std::vector<TBaseRecht>& ours, const std::vector<TBaseRecht>& theirs)
+bool sameBoxesInAnyOrder(const PairOverlaps& ours, const std::vector<TBaseRecht>& theirs)
 {
-    auto sorted = [](const std::vector<TBaseRecht>& list) {
-        std::vector<decltype(boxOf(list[0]))> boxes;
-        boxes.reserve(list.size());
+    auto sorted = [](const auto& list) {
+        std::vector<decltype(boxOf(TBaseRecht()))> boxes;
         for (const TBaseRecht& r : list)
             boxes.push_back(boxOf(r));
         std::sort(boxes.begin(), boxes.end());
         return boxes;
     };
-    return ours.size() == theirs.size() && sorted(ours) == sorted(theirs);
+    return sorted(ours) == sorted(theirs);
 }
 
 // Before a benchmark is timed at a size, it runs once untimed: its result is checked against
@@ -202,21 +204,18 @@ void calcOverlapsCgal(benchmark::State& state, std::int32_t n)
     report(state, scene.OverlapList.size(), first.peakHeap);
 }
 
-void writeFloor(benchmark::State& state, std::int32_t n)
+void doubleLoop(benchmark::State& state, std::int32_t n)
 {
-    const std::size_t count = sceneOf(n).OverlapList.size();
-    const FirstRun& first = firstRun("floor", n, [&] {
-        return FirstRun{true, peakHeapOf([&] { writeRectangles(count); })};
+    const Scene& scene = sceneOf(n);
+    const FirstRun& first = firstRun("double loop", n, [&] {
+        return FirstRun{doubleLoopArea(scene.RechtList) == scene.CalcArea()};
     });
-    for (auto _ : state) {
-        auto written = writeRectangles(count);
-        benchmark::DoNotOptimize(written.get());
-        benchmark::ClobberMemory();
-        state.PauseTiming();
-        written.reset();
-        state.ResumeTiming();
+    if (!first.same) {
+        state.SkipWithError("the double loop's area differs from CalcArea");
+        return;
     }
-    report(state, count, first.peakHeap);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doubleLoopArea(scene.RechtList));
 }
 
 // --- DrawAll and plain Qt painting ------------------------------------------------------
@@ -232,9 +231,11 @@ void drawAllScene(benchmark::State& state, std::int32_t n)
 void drawAllQPainter(benchmark::State& state, std::int32_t n)
 {
     Scene& scene = sceneOf(n);
+    // Baseline B paints a list of overlaps, one record each.
+    std::vector<TBaseRecht> overlaps(scene.OverlapList.begin(), scene.OverlapList.end());
     QImage image(Width, Height, QImage::Format_RGB32);
     const FirstRun& first = firstRun("qpainter", n, [&] {
-        plain::paintWithQPainter(image, scene.RechtList, scene.OverlapList);
+        plain::paintWithQPainter(image, scene.RechtList, overlaps);
         scene.DrawAll(drawingArea().canvas());
         return FirstRun{image == drawingArea().image()};
     });
@@ -243,8 +244,8 @@ void drawAllQPainter(benchmark::State& state, std::int32_t n)
         return;
     }
     for (auto _ : state)
-        plain::paintWithQPainter(image, scene.RechtList, scene.OverlapList);
-    report(state, scene.OverlapList.size());
+        plain::paintWithQPainter(image, scene.RechtList, overlaps);
+    report(state, overlaps.size());
 }
 
 // --- CalcArea ---------------------------------------------------------------------------
@@ -310,29 +311,33 @@ int main(int argc, char** argv)
     struct Entry {
         const char* name;
         Function function;
-        bool slow; // seconds a run at the largest size
+        bool slow;            // seconds a run at its largest size
+        std::int32_t largest; // the largest size it runs at
     };
+    constexpr std::int32_t All = Sizes[std::size(Sizes) - 1];
     const Entry benchmarks[] = {
-        {"CalcOverlaps/Scene", calcOverlapsScene, false},
-        {"CalcOverlaps/PlainA", calcOverlapsPlain, true},
-        {"CalcOverlaps/CGAL", calcOverlapsCgal, true},
-        {"CalcOverlaps/Floor", writeFloor, false},
-        {"DrawAll/Scene", drawAllScene, false},
-        {"DrawAll/QPainterB", drawAllQPainter, true},
-        {"CalcArea/Scene", calcAreaScene, false},
-        {"CalcArea/PlainA", calcAreaPlain, false},
-        {"Command/Scene", commandScene, false},
-        {"Command/Plain", commandPlain, true},
+        {"CalcOverlaps/Scene", calcOverlapsScene, false, All},
+        {"CalcOverlaps/PlainA", calcOverlapsPlain, true, ListsFitUpTo},
+        {"CalcOverlaps/CGAL", calcOverlapsCgal, true, ListsFitUpTo},
+        {"DoubleLoop", doubleLoop, true, All},
+        {"DrawAll/Scene", drawAllScene, false, All},
+        {"DrawAll/QPainterB", drawAllQPainter, true, ListsFitUpTo},
+        {"CalcArea/Scene", calcAreaScene, false, All},
+        {"CalcArea/PlainA", calcAreaPlain, false, ListsFitUpTo},
+        {"Command/Scene", commandScene, false, All},
+        {"Command/Plain", commandPlain, true, ListsFitUpTo},
     };
-    // Grouped by scene size, so that one scene serves every benchmark of its size. At the
-    // largest size the slow baselines run once, whatever --benchmark_repetitions says, which
-    // keeps the whole run to a few minutes.
+    // Grouped by scene size, so that one scene serves every benchmark of its size. From
+    // 30,000 rectangles on the slow ones run once, whatever --benchmark_repetitions says,
+    // which keeps the whole run within minutes.
     for (std::int32_t n : Sizes) {
         for (const Entry& entry : benchmarks) {
+            if (n > entry.largest)
+                continue;
             auto* registered = benchmark::RegisterBenchmark(
                 (std::string(entry.name) + "/" + std::to_string(n)).c_str(), entry.function, n);
             registered->Unit(benchmark::kMillisecond);
-            if (entry.slow && n == Sizes[std::size(Sizes) - 1])
+            if (entry.slow && n >= ListsFitUpTo)
                 registered->Repetitions(1);
         }
     }

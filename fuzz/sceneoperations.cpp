@@ -216,13 +216,15 @@ void expectEqual(Step step, const char* what, long long got, long long expected)
         fail(step, "%s is %lld, expected %lld", what, got, expected);
 }
 
-void compareList(Step step, const char* name, const std::vector<TBaseRecht>& got,
+// Any list of TBaseRecht: the rectangles, or the overlaps read in order.
+template <class List>
+void compareList(Step step, const char* name, const List& got,
                  const std::vector<ModelRect>& expected)
 {
     expectEqual(step, name, static_cast<long long>(got.size()),
                 static_cast<long long>(expected.size()));
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        const TBaseRecht& g = got[i];
+    std::size_t i = 0;
+    for (const TBaseRecht& g : got) {
         const ModelRect& e = expected[i];
         // Clockwise from the upper left corner.
         const std::int32_t corners[4][2] = {
@@ -237,7 +239,9 @@ void compareList(Step step, const char* name, const std::vector<TBaseRecht>& got
         if (g.X != e.x || g.Y != e.y || g.Color != e.color)
             fail(step, "%s[%zu] has X %d, Y %d, colour %06x, expected %d, %d, %06x", name, i, g.X,
                  g.Y, g.Color, e.x, e.y, e.color);
+        ++i;
     }
+    expectEqual(step, name, static_cast<long long>(i), static_cast<long long>(expected.size()));
 }
 
 TColor colorOf(QRgb pixel)
@@ -391,10 +395,17 @@ void checkSceneOperations(const std::uint8_t* data, std::size_t size)
         case 5: {
             const bool rechts = operation == 4;
             step.name = rechts ? "ClearList(RechtList)" : "ClearList(OverlapList)";
-            std::vector<TBaseRecht>& list = rechts ? scene.RechtList : scene.OverlapList;
-            Scene::ClearList(list);
-            (rechts ? model.rechts : model.overlaps).clear();
-            expectEqual(step, "the capacity", static_cast<long long>(list.capacity()), 0);
+            if (rechts) {
+                Scene::ClearList(scene.RechtList);
+                model.rechts.clear();
+                expectEqual(step, "the capacity",
+                            static_cast<long long>(scene.RechtList.capacity()), 0);
+            } else {
+                Scene::ClearList(scene.OverlapList);
+                model.overlaps.clear();
+                expectEqual(step, "the capacity",
+                            static_cast<long long>(scene.OverlapList.Layers().capacity()), 0);
+            }
             break;
         }
         case 6:

@@ -35,34 +35,75 @@ std::int32_t LayeredPainter::nextOpen(std::int32_t* row, std::int32_t x)
     return x;
 }
 
-void LayeredPainter::paintBelow(std::int32_t left, std::int32_t top, std::int32_t right,
-                                std::int32_t bottom, QRgb pen, QRgb brush)
+void LayeredPainter::close(std::int32_t* row, std::int32_t x, std::int32_t y)
 {
-    if (left >= right || top >= bottom || right <= 0 || bottom <= 0 || left >= width ||
-        top >= height)
+    row[x] = x + 1;
+    --openInRow[static_cast<std::size_t>(y)];
+    --openPixels;
+}
+
+void LayeredPainter::paintBelow(const TRect& rect, QRgb pen, QRgb brush)
+{
+    if (rect.IsEmpty() || rect.Right <= 0 || rect.Bottom <= 0 || rect.Left >= width ||
+        rect.Top >= height)
         return;
-    const std::int32_t columnBegin = std::max(left, 0);
-    const std::int32_t columnEnd = std::min(right, width);
-    const std::int32_t rowEnd = std::min(bottom, height);
-    for (std::int32_t y = std::max(top, 0); y < rowEnd; ++y) {
+    const std::int32_t columnBegin = std::max(rect.Left, 0);
+    const std::int32_t columnEnd = std::min(rect.Right, width);
+    const std::int32_t rowEnd = std::min(rect.Bottom, height);
+    for (std::int32_t y = std::max(rect.Top, 0); y < rowEnd; ++y) {
         if (openInRow[static_cast<std::size_t>(y)] == 0)
             continue;
         std::int32_t* row = rowLinks(y);
         const std::int32_t first = nextOpen(row, columnBegin);
         if (first >= columnEnd)
             continue;
-        const RowRule rule = rowRule(left, top, right, bottom, y);
+        const RowRule rule = rowRule(rect.Left, rect.Top, rect.Right, rect.Bottom, y);
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::int32_t painted = 0;
         std::int32_t x = first;
         while (x < columnEnd) {
             line[x] = (x < rule.brushBegin || x >= rule.brushEnd) ? pen : brush;
-            row[x] = x + 1;
-            ++painted;
+            close(row, x, y);
             x = nextOpen(row, x + 1);
         }
         row[first] = x; // the whole span is painted now: one step over it next time
-        openInRow[static_cast<std::size_t>(y)] -= painted;
-        openPixels -= painted;
+    }
+}
+
+void LayeredPainter::paintPairsBelow(const std::vector<TRect>& rects, QRgb pen, QRgb brush)
+{
+    // Walking down from the top, a pixel remembers the first rectangle that covers it; the
+    // second one closes it with the overlap of the two.
+    constexpr std::int32_t None = -1;
+    std::vector<std::int32_t> topmost(
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height), None);
+    for (std::size_t k = rects.size(); k-- > 0 && !finished();) {
+        const TRect& rect = rects[k];
+        if (rect.IsEmpty() || rect.Right <= 0 || rect.Bottom <= 0 || rect.Left >= width ||
+            rect.Top >= height)
+            continue;
+        const std::int32_t columnBegin = std::max(rect.Left, 0);
+        const std::int32_t columnEnd = std::min(rect.Right, width);
+        const std::int32_t rowEnd = std::min(rect.Bottom, height);
+        for (std::int32_t y = std::max(rect.Top, 0); y < rowEnd; ++y) {
+            if (openInRow[static_cast<std::size_t>(y)] == 0)
+                continue;
+            std::int32_t* row = rowLinks(y);
+            std::int32_t* above =
+                topmost.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (std::int32_t x = nextOpen(row, columnBegin); x < columnEnd;
+                 x = nextOpen(row, x + 1)) {
+                if (above[x] == None) {
+                    above[x] = static_cast<std::int32_t>(k);
+                    continue;
+                }
+                TRect overlap;
+                IntersectRect(overlap, rect, rects[static_cast<std::size_t>(above[x])]);
+                const RowRule rule =
+                    rowRule(overlap.Left, overlap.Top, overlap.Right, overlap.Bottom, y);
+                line[x] = (x < rule.brushBegin || x >= rule.brushEnd) ? pen : brush;
+                close(row, x, y);
+            }
+        }
     }
 }

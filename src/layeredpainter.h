@@ -2,6 +2,8 @@
 
 // The painter behind DrawAll.
 
+#include "rechteck.h"
+
 #include <QImage>
 #include <cstdint>
 #include <vector>
@@ -14,10 +16,13 @@ class LayeredPainter {
 public:
     explicit LayeredPainter(QImage& target);
 
-    // Paints the parts of the rectangle [left, right) x [top, bottom) that no earlier
-    // call covered: outline in pen, inside in brush, as Canvas::rectangle does.
-    void paintBelow(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
-                    QRgb pen, QRgb brush);
+    // Paints the parts of the rectangle that no earlier call covered: outline in pen,
+    // inside in brush, as Canvas::rectangle does.
+    void paintBelow(const TRect& rect, QRgb pen, QRgb brush);
+    // Paints, where no earlier call did, what painting the overlap of every pair (i, j),
+    // i < j, of rects in that order would leave: each pixel shows the overlap of the two
+    // topmost rectangles that cover it. Pixels fewer than two of them cover are left open.
+    void paintPairsBelow(const std::vector<TRect>& rects, QRgb pen, QRgb brush);
     bool finished() const { return openPixels == 0; }
 
 private:
@@ -26,6 +31,7 @@ private:
     // shortened as they are followed, so runs of painted pixels are skipped in one step.
     std::int32_t nextOpen(std::int32_t* row, std::int32_t x);
     std::int32_t* rowLinks(std::int32_t y);
+    void close(std::int32_t* row, std::int32_t x, std::int32_t y);
 
     QImage& image;
     std::int32_t width;

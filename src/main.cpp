@@ -203,7 +203,7 @@ void TForm1::Button_createRechtClick()
 void TForm1::Button_OverlapClick()
 {
     commands.run([this] {
-        state.OverlapList.clear(); // its block stays for CalcOverlaps to fill again
+        Scene::ClearList(state.OverlapList);
         state.CalcOverlaps();
         state.DrawAll(ImagePaint->canvas());
         setAreaCaption(QString::number(state.CalcArea()));

@@ -1,8 +1,8 @@
 // The pair search. Every edge is replaced by its rank among the distinct values of its
 // axis; for a block of 64 rectangles, a table indexed by rank then answers "which of the 64
 // overlap this extent" in one lookup, so one rectangle is tested against 64 others with
-// four lookups and three ANDs. The words of pair bits are kept and read back row by row
-// with count-trailing-zeros, which yields the overlaps in pair order.
+// four lookups and three ANDs. Each word of pairs is used as soon as it is made and never
+// kept, so the search needs no memory for the pairs it finds.
 
 #include "pairsearch.h"
 
@@ -17,20 +17,20 @@ namespace {
 struct Edges {
     std::vector<std::int32_t> left, top, right, bottom;
 
-    explicit Edges(const std::vector<TBaseRecht>& list)
-        : left(list.size())
-        , top(list.size())
-        , right(list.size())
-        , bottom(list.size())
+    explicit Edges(const std::vector<TRect>& rects)
+        : left(rects.size())
+        , top(rects.size())
+        , right(rects.size())
+        , bottom(rects.size())
     {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            left[i] = list[i].GetCorner(0, 0);
-            top[i] = list[i].GetCorner(0, 1);
-            right[i] = list[i].GetCorner(2, 0);
-            bottom[i] = list[i].GetCorner(2, 1);
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            left[i] = rects[i].Left;
+            top[i] = rects[i].Top;
+            right[i] = rects[i].Right;
+            bottom[i] = rects[i].Bottom;
             // An empty rectangle overlaps nothing; a left edge that nothing lies right of
             // keeps it out of every pair, from either side.
-            if (left[i] >= right[i] || top[i] >= bottom[i])
+            if (rects[i].IsEmpty())
                 left[i] = std::numeric_limits<std::int32_t>::max();
         }
     }
@@ -98,9 +98,10 @@ private:
     std::vector<std::uint64_t> lowBelow, highAbove;
 };
 
-} // namespace
-
-void appendOverlaps(const std::vector<TBaseRecht>& rects, std::vector<TBaseRecht>& overlaps)
+// Calls visit(i, first, word) for every rectangle i and block of 64 starting at first, with
+// bit k of word set when rectangle i overlaps rectangle first + k and i < first + k. Words
+// come block by block, not in pair order. Stops when visit returns false.
+template <class Visit> void visitOverlapWords(const std::vector<TRect>& rects, Visit visit)
 {
     const std::size_t n = rects.size();
     if (n < 2)
@@ -108,59 +109,60 @@ void appendOverlaps(const std::vector<TBaseRecht>& rects, std::vector<TBaseRecht
     const Edges edges(rects);
     const AxisRanks xs(edges.left, edges.right);
     const AxisRanks ys(edges.top, edges.bottom);
-
-    // Pairs are tested 64 at a time. For each block of 64 rectangles, a table per axis turns
-    // "which of them overlap this extent" into one lookup, so the word of pairs (i, block) is
-    // four lookups and three ANDs. The words are kept, block by block, for the rows i that
-    // reach into the block (n^2/16 bytes, about one byte per overlap in a generated scene);
-    // they are counted so that the list grows once, with no slack, and then read back row by
-    // row, which is pair order.
-    const std::size_t blocks = (n + 63) / 64;
-    std::vector<std::size_t> blockStart(blocks + 1, 0);
-    for (std::size_t b = 0; b < blocks; ++b)
-        blockStart[b + 1] = blockStart[b] + std::min(n, 64 * (b + 1));
-    std::vector<std::uint64_t> pairBits(blockStart[blocks]);
-
     BlockAxis x(xs.count), y(ys.count);
-    std::size_t total = 0;
-    for (std::size_t b = 0; b < blocks; ++b) {
-        const std::size_t first = 64 * b;
+    for (std::size_t first = 0; first < n; first += 64) {
         const std::size_t end = std::min(n, first + 64);
         x.fill(xs, edges, first, end);
         y.fill(ys, edges, first, end);
-        std::uint64_t* words = pairBits.data() + blockStart[b];
-        for (std::size_t i = 0; i < end; ++i) {
+        for (std::size_t i = 0; i + 1 < end; ++i) {
             std::uint64_t word =
                 x.overlapping(xs.low[i], xs.high[i]) & y.overlapping(ys.low[i], ys.high[i]);
             if (i >= first)
                 word &= (~std::uint64_t{0} << (i - first)) << 1; // only j > i
-            words[i] = word;
-            total += static_cast<std::size_t>(std::popcount(word));
+            if (word != 0 && !visit(i, first, word))
+                return;
         }
     }
+}
 
-    // An emptied list too small for the result gives its block back first, so that the peak
-    // stays one list; one large enough is filled again without fresh pages.
-    if (overlaps.empty() && overlaps.capacity() < total)
-        std::vector<TBaseRecht>().swap(overlaps);
-    overlaps.reserve(overlaps.size() + total);
+} // namespace
 
-    // Plain pointers and locals: the stores into the list could alias the edge vectors for
-    // all the compiler knows, and would make it reload them for every overlap.
-    const std::int32_t* lefts = edges.left.data();
-    const std::int32_t* tops = edges.top.data();
-    const std::int32_t* rights = edges.right.data();
-    const std::int32_t* bottoms = edges.bottom.data();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const std::int32_t left = lefts[i], top = tops[i], right = rights[i], bottom = bottoms[i];
-        for (std::size_t b = i / 64; b < blocks; ++b) {
-            for (std::uint64_t word = pairBits[blockStart[b] + i]; word != 0; word &= word - 1) {
-                const std::size_t j = 64 * b + static_cast<std::size_t>(std::countr_zero(word));
-                // Built in place: a copy would reload the corners just stored one by one.
-                overlaps.emplace_back().SetCorners(std::max(left, lefts[j]), std::max(top, tops[j]),
-                                                   std::min(right, rights[j]),
-                                                   std::min(bottom, bottoms[j]));
-            }
+std::size_t countOverlaps(const std::vector<TRect>& rects)
+{
+    std::size_t count = 0;
+    visitOverlapWords(rects, [&](std::size_t, std::size_t, std::uint64_t word) {
+        count += static_cast<std::size_t>(std::popcount(word));
+        return true;
+    });
+    return count;
+}
+
+bool anyOverlap(const std::vector<TRect>& rects)
+{
+    bool found = false;
+    visitOverlapWords(rects, [&](std::size_t, std::size_t, std::uint64_t) {
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+std::uint64_t sumOverlapAreas(const std::vector<TRect>& rects)
+{
+    // Differences in 64 bits are exact; the unsigned product keeps the sum's wrap defined.
+    std::uint64_t sum = 0;
+    visitOverlapWords(rects, [&](std::size_t i, std::size_t first, std::uint64_t word) {
+        for (; word != 0; word &= word - 1) {
+            TRect overlap;
+            IntersectRect(overlap, rects[i],
+                          rects[first + static_cast<std::size_t>(std::countr_zero(word))]);
+            const auto width =
+                static_cast<std::uint64_t>(std::int64_t{overlap.Right} - overlap.Left);
+            const auto height =
+                static_cast<std::uint64_t>(std::int64_t{overlap.Bottom} - overlap.Top);
+            sum += width * height;
         }
-    }
+        return true;
+    });
+    return sum;
 }

@@ -1,15 +1,17 @@
 #pragma once
 
-// The pair search behind the overlap command: every overlapping pair of a list of
-// rectangles, found 64 pairs at a time.
+// The pair search: every overlapping pair of a list of rectangles, found 64 pairs at a time
+// in memory that grows with the list, not with the number of pairs.
 
 #include "rechteck.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
-// Appends to overlaps the intersection of every overlapping pair (i, j), i < j, of rects,
-// ordered by i and then by j. Two rectangles overlap when their intersection is non-empty:
-// sharing an edge or a corner is not enough, and an empty rectangle overlaps nothing.
-// overlaps grows once, by exactly the number of pairs found; an empty one whose block is
-// large enough keeps it.
-void appendOverlaps(const std::vector<TBaseRecht>& rects, std::vector<TBaseRecht>& overlaps);
+// How many pairs (i, j), i < j, of rects overlap. An empty rectangle overlaps nothing.
+std::size_t countOverlaps(const std::vector<TRect>& rects);
+// Whether any pair overlaps; stops at the first one it finds.
+bool anyOverlap(const std::vector<TRect>& rects);
+// The summed area of the overlaps of every pair, modulo 2^64: exact for any coordinates.
+std::uint64_t sumOverlapAreas(const std::vector<TRect>& rects);

@@ -4,7 +4,29 @@
 
 #include "color.h"
 
+#include <algorithm>
 #include <cstdint>
+
+// A rectangle as its four edges: columns [Left, Right) by rows [Top, Bottom). Non-empty
+// when Left < Right and Top < Bottom.
+struct TRect {
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Right = 0;
+    std::int32_t Bottom = 0;
+
+    bool IsEmpty() const { return Left >= Right || Top >= Bottom; }
+    bool operator==(const TRect&) const = default;
+};
+
+// The overlap rule: Dest becomes the intersection of A and B, and the result says whether
+// it is non-empty. Rectangles that only share an edge or a corner do not overlap.
+inline bool IntersectRect(TRect& Dest, const TRect& A, const TRect& B)
+{
+    Dest = {std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+            std::min(A.Bottom, B.Bottom)};
+    return !Dest.IsEmpty();
+}
 
 // An axis-aligned rectangle stored as its four corners, clockwise from corner 0.
 // A new instance is all zero. Nothing is validated or normalised: callers keep
@@ -31,6 +53,11 @@ struct TBaseRecht {
     void SetX(std::int32_t Value) { X = Value; }
     void SetY(std::int32_t Value) { Y = Value; }
     void SetColor(TColor Value) { Color = Value; }
+    // The edges, from corner 0 and corner 2: what drawing and intersecting read.
+    TRect Rect() const
+    {
+        return {GetCorner(0, 0), GetCorner(0, 1), GetCorner(2, 0), GetCorner(2, 1)};
+    }
 
     // Fills the rectangle from corner 0 to corner 2 in Color with a one-pixel green
     // outline, and leaves that pen and brush on the canvas. This is the reference for
@@ -42,6 +69,7 @@ struct TBaseRecht {
     {
         canvas.pen.color = Colors::Green;
         canvas.brush.color = Color;
-        canvas.rectangle(GetCorner(0, 0), GetCorner(0, 1), GetCorner(2, 0), GetCorner(2, 1));
+        const TRect r = Rect();
+        canvas.rectangle(r.Left, r.Top, r.Right, r.Bottom);
     }
 };

@@ -3,7 +3,6 @@
 #include "scene.h"
 
 #include "layeredpainter.h"
-#include "pairsearch.h"
 #include "pixelcolor.h"
 
 #include <algorithm>
@@ -53,21 +52,19 @@ void Scene::ClearList(std::vector<TBaseRecht>& List)
     std::vector<TBaseRecht>().swap(List);
 }
 
+void Scene::ClearList(PairOverlaps& List)
+{
+    List.clear();
+}
+
 void Scene::CalcOverlaps()
 {
-    appendOverlaps(RechtList, OverlapList);
+    OverlapList.AppendPairsOf(RechtList);
 }
 
 std::int64_t Scene::CalcArea() const
 {
-    // Differences in 64 bits are exact; the unsigned product keeps even absurd input defined.
-    std::uint64_t sum = 0;
-    for (const TBaseRecht& o : OverlapList) {
-        const std::int64_t height = std::int64_t{o.GetCorner(3, 1)} - o.GetCorner(0, 1);
-        const std::int64_t width = std::int64_t{o.GetCorner(1, 0)} - o.GetCorner(0, 0);
-        sum += static_cast<std::uint64_t>(height) * static_cast<std::uint64_t>(width);
-    }
-    return static_cast<std::int64_t>(sum);
+    return OverlapList.Area();
 }
 
 void Scene::InitBitmap(std::int32_t Width, std::int32_t Height)
@@ -88,8 +85,7 @@ void Scene::DrawAll(Canvas& drawingArea)
 {
     for (TBaseRecht& recht : RechtList)
         recht.SetColor(Colors::Red);
-    for (TBaseRecht& overlap : OverlapList)
-        overlap.SetColor(Colors::Blue);
+    OverlapList.SetColor(Colors::Blue);
 
     Canvas& canvas = BitmapPaint.canvas();
     canvas.pen.color = Colors::Green;
@@ -97,19 +93,22 @@ void Scene::DrawAll(Canvas& drawingArea)
 
     // Painted topmost first, so each pixel is written once and the work stops when the
     // picture is final, however many rectangles lie underneath. Same pixels as calling
-    // TBaseRecht::Draw on every rectangle in list order.
+    // TBaseRecht::Draw on every rectangle in list order. The overlap drawn last over a pixel
+    // is that of the two topmost rectangles covering it, so the overlaps are painted from
+    // the rectangles they come from, never one by one.
     LayeredPainter painter(BitmapPaint.image());
     const QRgb pen = toQRgb(Colors::Green);
-    for (const std::vector<TBaseRecht>* list : {&OverlapList, &RechtList}) {
-        for (auto it = list->rbegin(); it != list->rend() && !painter.finished(); ++it)
-            painter.paintBelow(it->GetCorner(0, 0), it->GetCorner(0, 1), it->GetCorner(2, 0),
-                               it->GetCorner(2, 1), pen, toQRgb(it->Color));
-    }
+    const std::vector<PairOverlaps::Layer>& layers = OverlapList.Layers();
+    for (auto it = layers.rbegin(); it != layers.rend() && !painter.finished(); ++it)
+        painter.paintPairsBelow(it->rects, pen, toQRgb(it->color));
+    for (auto it = RechtList.rbegin(); it != RechtList.rend() && !painter.finished(); ++it)
+        painter.paintBelow(it->Rect(), pen, toQRgb(it->Color));
 
     // The canvas ends as drawing the rectangles one by one would have left it.
-    const std::vector<TBaseRecht>& lastDrawn = OverlapList.empty() ? RechtList : OverlapList;
-    if (!lastDrawn.empty())
-        canvas.brush.color = lastDrawn.back().Color;
+    if (!OverlapList.empty())
+        canvas.brush.color = Colors::Blue;
+    else if (!RechtList.empty())
+        canvas.brush.color = RechtList.back().Color;
     drawingArea.draw(0, 0, BitmapPaint.image());
 }
 

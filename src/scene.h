@@ -4,6 +4,7 @@
 // and the off-screen picture, with the operations on them.
 
 #include "bitmap.h"
+#include "pairoverlaps.h"
 #include "randomsource.h"
 #include "rechteck.h"
 
@@ -13,16 +14,16 @@
 // Everything behind the drawing area, free of widgets so it can be tested alone.
 class Scene {
 public:
-    // Rectangles by value, in one contiguous block each list.
-    std::vector<TBaseRecht> RechtList;   // created rectangles, oldest first
-    std::vector<TBaseRecht> OverlapList; // overlaps of the last computation, in pair order
-    std::int32_t Numbers = 10;           // rectangles per click on "Rechtecke erstellen"
+    std::vector<TBaseRecht> RechtList; // created rectangles, oldest first, by value
+    PairOverlaps OverlapList;          // overlaps of the last computation, in pair order
+    std::int32_t Numbers = 10;         // rectangles per click on "Rechtecke erstellen"
     RandomSource Random;
 
     // Appends Count random rectangles whose reference points lie in Width x Height.
     void CreateRechtecke(std::int32_t Count, std::int32_t Width, std::int32_t Height);
     // Destroys the rectangles of List and gives their memory back; List stays usable.
     static void ClearList(std::vector<TBaseRecht>& List);
+    static void ClearList(PairOverlaps& List);
     // Appends the intersection of every overlapping pair (i, j), i < j, in that order.
     void CalcOverlaps();
     // The summed area of OverlapList; 64 bits so that large scenes do not wrap.

@@ -304,15 +304,14 @@ private slots:
 
     // Each moment fails at each of its levels of room left: the first create needs the
     // picture of the drawing area (0.6 MB), a create on a full list of 12,800 rectangles
-    // grows it by 1.1 MB, the overlaps of 10,000 take 210 MB.
+    // grows it by 1.1 MB, the overlap command at 10,000 needs about 3 MB.
     void runningOutOfMemoryIsReportedAndTheProgramGoesOn_data()
     {
         QTest::addColumn<int>("createClicks");
         QTest::addColumn<QPoint>("command");
         QTest::addColumn<QList<qint64>>("headrooms");
         QTest::newRow("overlap of 10,000")
-            << 200 << OverlapButton
-            << QList<qint64>{0, 64 * KiB, 256 * KiB, MiB, 16 * MiB, 96 * MiB};
+            << 200 << OverlapButton << QList<qint64>{0, 64 * KiB, 256 * KiB, MiB};
         QTest::newRow("create on a full list")
             << 256 << CreateButton << QList<qint64>{0, 64 * KiB, 256 * KiB};
         QTest::newRow("first create after start")

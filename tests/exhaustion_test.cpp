@@ -4,6 +4,7 @@
 #include "sanitizers.h"
 #include "scene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -34,7 +35,10 @@ void limitAddressSpace(std::size_t headroom)
         finish(10, "cannot read /proc/self/statm");
     const auto limit =
         static_cast<rlim_t>(pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + headroom);
-    const rlimit capped{limit, limit};
+    // Only the soft limit, so that a scenario can give the room back.
+    rlimit capped{};
+    getrlimit(RLIMIT_AS, &capped);
+    capped.rlim_cur = std::min(limit, capped.rlim_max);
     if (setrlimit(RLIMIT_AS, &capped) != 0)
         finish(11, "setrlimit failed");
 }
@@ -69,24 +73,68 @@ void deleteAndCreateAgain(Scene& scene, Scene& reference)
 
 constexpr std::size_t Headroom = 256u << 20;
 
-// 20000 rectangles around the same few points: every pair overlaps, and 2 * 10^8 overlaps
-// need about 9 GB, while the rectangles take under a megabyte.
-[[noreturn]] void overlapsBeyondTheMemory()
+// 20000 rectangles around the same few points: every pair overlaps. One record per overlap
+// would need about 9 GB for the 2 * 10^8 of them; the overlap list holds the rectangles'
+// edges, 320 KB, and finds the exact count and area within the limit.
+[[noreturn]] void overlapsBeyondTheMemoryOfAList()
 {
     limitAddressSpace(Headroom);
-    Scene scene, reference;
+    Scene scene;
     scene.CreateRechtecke(20000, 10, 10);
-    reference.CreateRechtecke(20000, 10, 10);
-    const std::vector<TBaseRecht> before = scene.RechtList;
+    try {
+        scene.CalcOverlaps();
+    } catch (const std::bad_alloc&) {
+        finish(1, "CalcOverlaps ran out of memory");
+    }
+    std::size_t count = 0;
+    std::vector<Box> boxes;
+    for (const TBaseRecht& a : scene.RechtList)
+        boxes.push_back(boxOf(a));
+    std::int64_t area = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            if (auto c = intersection(boxes[i], boxes[j])) {
+                ++count;
+                area += std::int64_t{c->right - c->left} * (c->bottom - c->top);
+            }
+        }
+    }
+    if (scene.OverlapList.size() != count)
+        finish(2, "the count of overlaps is wrong");
+    if (scene.CalcArea() != area)
+        finish(3, "the area is wrong");
+    finish(0, "ok");
+}
+
+// With no room at all, the overlap computation fails and leaves both lists as they were.
+[[noreturn]] void overlapsWithoutRoom()
+{
+    Scene scene, reference;
+    scene.CreateRechtecke(10, Width, Height);
+    reference.CreateRechtecke(10, Width, Height);
+    scene.CalcOverlaps();
+    const std::vector<Box> overlapsBefore = boxesOf(scene.OverlapList);
+    scene.CreateRechtecke(5000, Width, Height);
+    reference.CreateRechtecke(5000, Width, Height);
+    const std::vector<TBaseRecht> all = scene.RechtList;
+    limitAddressSpace(0);
     try {
         scene.CalcOverlaps();
         finish(1, "CalcOverlaps did not run out of memory");
     } catch (const std::bad_alloc&) {
     }
-    if (!same(scene.RechtList, before))
+    if (!same(scene.RechtList, all))
         finish(2, "RechtList changed");
-    if (!scene.OverlapList.empty())
-        finish(3, "OverlapList holds part of the overlaps");
+    std::size_t k = 0; // compared without taking memory
+    for (const TBaseRecht& o : scene.OverlapList) {
+        if (k >= overlapsBefore.size() || !(boxOf(o) == overlapsBefore[k]))
+            finish(3, "OverlapList changed");
+        ++k;
+    }
+    if (k != overlapsBefore.size())
+        finish(3, "OverlapList changed");
+    limitAddressSpace(Headroom); // memory is back
+
     deleteAndCreateAgain(scene, reference);
     finish(0, "ok");
 }
@@ -139,7 +187,8 @@ TEST(MemoryExhaustion, FailsCleanlyAndTheSceneCarriesOn)
         const char* name;
         void (*scenario)();
     };
-    const Case cases[] = {{"CalcOverlaps", overlapsBeyondTheMemory},
+    const Case cases[] = {{"CalcOverlaps beyond a list", overlapsBeyondTheMemoryOfAList},
+                          {"CalcOverlaps", overlapsWithoutRoom},
                           {"CreateRechtecke", rectanglesBeyondTheMemory},
                           {"Bitmap", pictureBeyondTheMemory}};
     for (const Case& c : cases)

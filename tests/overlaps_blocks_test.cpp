@@ -9,9 +9,10 @@
 
 namespace {
 
-// CalcOverlaps tests pairs 64 at a time through per-block tables of edge ranks. These scenes
-// aim at what that can get wrong: the edges of blocks, equal edges, empty rectangles, the int
-// limits, and a list large enough to be advised into huge pages.
+// The overlap list is counted, and summed where the coordinates are too far apart for a grid
+// of cells, by testing pairs 64 at a time through per-block tables of edge ranks. These
+// scenes aim at what that can get wrong: the edges of blocks, equal edges, empty rectangles
+// and the int limits; and at the grid of cells with a scene of a million overlaps.
 
 constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
@@ -97,20 +98,22 @@ TEST(CalcOverlapsBlocks, MatchesThePlainPairLoop)
         {"empty ones among them", withEmptyOnes},
         {"at the int limits", atTheIntLimits},
         {"a thousand generated", [] { return generated(1000); }},
-        // About 1.2 million overlaps, 52 MB.
+        // About 1.2 million overlaps.
         {"five thousand generated", [] { return generated(5000); }},
     };
     const std::vector<Box> before = {{1, 2, 3, 4}, {5, 6, 7, 8}};
     for (const Case& c : cases) {
         Scene scene;
         scene.RechtList = c.rechts();
-        scene.OverlapList = {rechtOf(before[0]), rechtOf(before[1])};
+        listOverlaps(scene.OverlapList, before);
         scene.CalcOverlaps();
 
         std::vector<Box> expected = before;
         const std::vector<Box> overlaps = naiveOverlaps(scene.RechtList);
         expected.insert(expected.end(), overlaps.begin(), overlaps.end());
         EXPECT_EQ(boxesOf(scene.OverlapList), expected) << c.name;
+        EXPECT_EQ(scene.OverlapList.size(), expected.size()) << c.name;
+        EXPECT_EQ(scene.CalcArea(), areaOf(expected)) << c.name;
     }
 }
 

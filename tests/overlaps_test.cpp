@@ -4,6 +4,7 @@
 #include "reference.h"
 #include "scene.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -23,14 +24,6 @@ const std::vector<Box> SecondBatch = {
     {-3, 269, 69, 358},   {331, 224, 416, 279}, {268, 240, 336, 312}, {200, 326, 285, 364},
     {56, 308, 132, 368},  {37, 23, 94, 79},     {102, 14, 156, 107},  {2, -27, 46, 72},
     {200, 145, 297, 206}, {315, 42, 348, 68}};
-
-std::int64_t areaOf(const std::vector<Box>& boxes)
-{
-    std::int64_t sum = 0;
-    for (const Box& b : boxes)
-        sum += std::int64_t{b.right - b.left} * (b.bottom - b.top);
-    return sum;
-}
 
 std::vector<TBaseRecht> listOf(const std::vector<Box>& boxes)
 {
@@ -198,6 +191,65 @@ TEST(CalcArea, SumsBeyondThirtyTwoBits)
                 expected += std::int64_t{c->right - c->left} * (c->bottom - c->top);
     EXPECT_GT(expected, std::int64_t{std::numeric_limits<std::int32_t>::max()});
     EXPECT_EQ(scene.CalcArea(), expected);
+}
+
+TEST(OverlapList, KeepsTheRectanglesItWasComputedFrom)
+{
+    Scene scene;
+    scene.CreateRechtecke(10, Width, Height);
+    scene.CalcOverlaps();
+    const std::vector<Box> overlaps = boxesOf(scene.OverlapList);
+    const std::int64_t area = scene.CalcArea();
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a later create", [&] { scene.CreateRechtecke(10, Width, Height); }},
+        {"a changed rectangle",
+         [&] {
+             scene.RechtList[1] = rechtOf({0, 0, 400, 400});
+         }},
+        {"an emptied list filled anew",
+         [&] {
+             Scene::ClearList(scene.RechtList);
+             scene.CreateRechtecke(30, Width, Height);
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(boxesOf(scene.OverlapList), overlaps) << step.name;
+        EXPECT_EQ(scene.CalcArea(), area) << step.name;
+    }
+}
+
+// The area is summed over a grid of unit cells where the rectangles lie close together, and
+// pair by pair where the grid would be too large. Both must give the plain loop's sum.
+TEST(CalcArea, GridAndPairByPairAgree)
+{
+    struct Case {
+        const char* name;
+        std::vector<Box> far; // added to a generated scene
+    };
+    const Case cases[] = {
+        {"generated alone: the grid", {}},
+        {"one far away: pair by pair", {{1 << 20, 1 << 20, (1 << 20) + 5, (1 << 20) + 5}}},
+        {"two far apart, overlapping: pair by pair",
+         {{-(1 << 30), 0, -(1 << 30) + 9, 9}, {-(1 << 30) + 3, 3, -(1 << 30) + 20, 20}}},
+        {"at the int limits: pair by pair",
+         {{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min(),
+           std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()}}},
+        {"just within the grid", {{1900, 1900, 1950, 1950}}},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        scene.CreateRechtecke(600, Width, Height);
+        for (const Box& b : c.far)
+            scene.RechtList.push_back(rechtOf(b));
+        scene.CalcOverlaps();
+        EXPECT_EQ(scene.CalcArea(), areaOf(naiveOverlaps(scene.RechtList))) << c.name;
+        EXPECT_EQ(scene.OverlapList.size(), naiveOverlaps(scene.RechtList).size()) << c.name;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 // Plain, obviously correct versions of the scene's rules, for tests to compare against.
 
+#include "pairoverlaps.h"
 #include "rechteck.h"
 
 #include <algorithm>
@@ -45,10 +46,34 @@ inline std::vector<Box> naiveOverlaps(const std::vector<TBaseRecht>& list)
     return result;
 }
 
-inline std::vector<Box> boxesOf(const std::vector<TBaseRecht>& list)
+// The summed area of boxes, modulo 2^64 as CalcArea gives it.
+inline std::int64_t areaOf(const std::vector<Box>& boxes)
+{
+    std::uint64_t sum = 0;
+    for (const Box& b : boxes)
+        sum += static_cast<std::uint64_t>(std::int64_t{b.right} - b.left) *
+               static_cast<std::uint64_t>(std::int64_t{b.bottom} - b.top);
+    return static_cast<std::int64_t>(sum);
+}
+
+// Any list of TBaseRecht: a vector, or the overlap list read in order.
+template <class List> std::vector<Box> boxesOf(const List& list)
 {
     std::vector<Box> result;
     for (const TBaseRecht& r : list)
         result.push_back(boxOf(r));
     return result;
+}
+
+// The overlap list's entries, read once into a plain list.
+inline std::vector<TBaseRecht> entriesOf(const PairOverlaps& overlaps)
+{
+    return {overlaps.begin(), overlaps.end()};
+}
+
+// Appends each box to the overlap list as the one overlap of two equal rectangles.
+inline void listOverlaps(PairOverlaps& overlaps, const std::vector<Box>& boxes)
+{
+    for (const Box& b : boxes)
+        overlaps.AppendPairsOf({rechtOf(b), rechtOf(b)});
 }

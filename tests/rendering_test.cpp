@@ -61,6 +61,7 @@ protected:
         for (const Box& b : boxes)
             list.push_back(rechtOf(b));
     }
+    void add(PairOverlaps& list, std::initializer_list<Box> boxes) { listOverlaps(list, boxes); }
 
     Scene scene;
     Bitmap drawingArea; // stands in for the window's drawing area
@@ -193,15 +194,16 @@ TEST_F(Rendering, LaterRectanglesAndOverlapsLieOnTop)
 {
     add(scene.RechtList, {{10, 10, 60, 60}, {30, 30, 90, 90}, {500, 500, 600, 600}});
     add(scene.OverlapList, {{30, 30, 60, 60}});
-    scene.OverlapList[0].SetColor(Colors::Black); // as the overlap computation leaves it
+    EXPECT_EQ(scene.OverlapList.begin()->Color, Colors::Black); // as the computation leaves it
     scene.DrawAll(drawingArea.canvas());
-    EXPECT_EQ(drawingArea.image(), naivePicture(scene.RechtList, scene.OverlapList, Width, Height));
+    EXPECT_EQ(drawingArea.image(),
+              naivePicture(scene.RechtList, entriesOf(scene.OverlapList), Width, Height));
     EXPECT_EQ(pixelAt(drawingArea, 40, 40), Colors::Blue);
     EXPECT_EQ(pixelAt(drawingArea, 70, 70), Colors::Red);
     EXPECT_EQ(pixelAt(drawingArea, 20, 20), Colors::Red);
     for (const TBaseRecht& r : scene.RechtList)
         EXPECT_EQ(r.Color, Colors::Red);
-    EXPECT_EQ(scene.OverlapList[0].Color, Colors::Blue);
+    EXPECT_EQ(scene.OverlapList.begin()->Color, Colors::Blue);
 }
 
 TEST_F(Rendering, CanvasSettingsAfterEachOperation)
@@ -246,7 +248,8 @@ TEST_F(Rendering, FirstBatchLooksAsDrawnOneByOne)
     scene.CalcOverlaps();
     scene.CreateRechtecke(10, Width, Height); // old overlaps stay on top of new rectangles
     scene.DrawAll(drawingArea.canvas());
-    EXPECT_EQ(drawingArea.image(), naivePicture(scene.RechtList, scene.OverlapList, Width, Height));
+    EXPECT_EQ(drawingArea.image(),
+              naivePicture(scene.RechtList, entriesOf(scene.OverlapList), Width, Height));
     if (const char* dir = std::getenv("OVERLAP_SNAPSHOT_DIR")) {
         EXPECT_TRUE(drawingArea.image().save(QString(dir) + "/first-batches.png"));
     }
@@ -262,20 +265,27 @@ TEST(DrawAllDifferential, RandomScenesAcrossEveryEdge)
         std::uniform_int_distribution<int> coordinate(-30, 100);
         std::uniform_int_distribution<int> extreme(std::numeric_limits<int>::min(),
                                                    std::numeric_limits<int>::max());
-        Scene scene;
-        scene.InitBitmap(width, height);
-        for (auto* list : {&scene.RechtList, &scene.OverlapList}) {
-            const int count = std::uniform_int_distribution<int>(0, 40)(gen);
+        auto randomList = [&](int most) {
+            std::vector<TBaseRecht> list;
+            const int count = std::uniform_int_distribution<int>(0, most)(gen);
             for (int k = 0; k < count; ++k) {
                 const bool huge = k % 13 == 12; // now and then a coordinate at the int limits
                 auto c = [&] { return huge ? extreme(gen) : coordinate(gen); };
-                list->push_back(rechtOf({c(), c(), c(), c()}));
+                list.push_back(rechtOf({c(), c(), c(), c()}));
             }
-        }
+            return list;
+        };
+        Scene scene;
+        scene.InitBitmap(width, height);
+        scene.RechtList = randomList(40);
+        // Overlaps of lists that were appended one after another, each on top of the last.
+        for (int layers = std::uniform_int_distribution<int>(0, 3)(gen); layers > 0; --layers)
+            scene.OverlapList.AppendPairsOf(randomList(12));
         Bitmap drawn;
         drawn.setWidth(width);
         drawn.setHeight(height);
         scene.DrawAll(drawn.canvas());
+        const std::vector<TBaseRecht> overlaps = entriesOf(scene.OverlapList); // blue now
 
         Bitmap plain;
         plain.setWidth(width);
@@ -283,11 +293,12 @@ TEST(DrawAllDifferential, RandomScenesAcrossEveryEdge)
         plain.canvas().pen.color = Colors::Green;
         plain.canvas().brush.color = Colors::Black;
         plain.canvas().rectangle(0, 0, width, height);
-        for (const auto* list : {&scene.RechtList, &scene.OverlapList})
-            for (const TBaseRecht& r : *list)
-                r.Draw(plain.canvas());
+        for (const TBaseRecht& r : scene.RechtList)
+            r.Draw(plain.canvas());
+        for (const TBaseRecht& r : overlaps)
+            r.Draw(plain.canvas());
 
-        const QImage reference = naivePicture(scene.RechtList, scene.OverlapList, width, height);
+        const QImage reference = naivePicture(scene.RechtList, overlaps, width, height);
         ASSERT_EQ(drawn.image(), reference) << "round " << round;
         ASSERT_EQ(plain.image(), reference) << "round " << round;
     }
@@ -303,7 +314,7 @@ TEST(DrawAllDifferential, LargeGeneratedScene)
     drawn.setWidth(120);
     drawn.setHeight(90);
     scene.DrawAll(drawn.canvas());
-    EXPECT_EQ(drawn.image(), naivePicture(scene.RechtList, scene.OverlapList, 120, 90));
+    EXPECT_EQ(drawn.image(), naivePicture(scene.RechtList, entriesOf(scene.OverlapList), 120, 90));
 }
 
 } // namespace

@@ -59,8 +59,9 @@ TEST(LongSession, MemoryReturnsToItsStartAfterEveryDelete)
         scene.DrawAll(drawingArea.canvas());
         ASSERT_GT(scene.CalcArea(), 0) << "cycle " << cycle;
 
-        const std::size_t listBytes =
-            (scene.RechtList.size() + scene.OverlapList.size()) * sizeof(TBaseRecht);
+        std::size_t listBytes = scene.RechtList.size() * sizeof(TBaseRecht);
+        for (const PairOverlaps::Layer& layer : scene.OverlapList.Layers())
+            listBytes += layer.rects.size() * sizeof(TRect);
         if (measured) {
             ASSERT_GE(heapInUse(), start + listBytes) << "the measure must see the lists";
         }
