@@ -1,8 +1,13 @@
 // One sample of the end-to-end latency: starts a window program on the X server, builds
 // a scene with the mouse as a person would, pauses, then clicks one command and times until
-// the window answers. Prints the milliseconds. bench/e2e_latency.py runs it per sample.
+// the window answers. bench/e2e_latency.py runs it per sample.
 //
 //   e2e_latency <program> <rectangles> first|again|create|delete <pause seconds>
+//               [<address space limit in bytes>]
+//
+// Prints the milliseconds, then the program's peak resident memory in bytes. "again" is the
+// overlap command after one more click on "Rechtecke erstellen", as a person asks again
+// after adding a batch; "create" and "delete" follow one overlap command.
 //
 // The area label does not change on a repeated overlap command or on create, so the
 // window's answer is seen another way: right after the click, the same xdotool call turns
@@ -13,6 +18,7 @@
 #include "xdotool.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -34,9 +40,13 @@ constexpr int PerClick = 50;
 
 class Window {
 public:
-    explicit Window(const QString& program)
+    // Under limit, when given, as prlimit --as sets it: the program itself, not a shell.
+    Window(const QString& program, const QString& limit)
     {
-        process.start(program, {});
+        if (limit.isEmpty())
+            process.start(program, {});
+        else
+            process.start(QStringLiteral("prlimit"), {QStringLiteral("--as=") + limit, program});
         if (!process.waitForStarted())
             fail("the program does not start");
         const auto found = form1Of(process.processId());
@@ -101,6 +111,18 @@ public:
         return elapsed;
     }
 
+    // The most memory the program has had resident, from the kernel's count.
+    long long peakResident() const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            fail("cannot read the program's status");
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        fail("no VmHWM");
+    }
+
 private:
     QStringList mouse(QPoint at) const
     {
@@ -133,24 +155,28 @@ int main(int argc, char* argv[])
     QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const QStringList commands = {"first", "again", "create", "delete"};
-    if (arguments.size() != 5 || !commands.contains(arguments[3])) {
-        std::fprintf(stderr, "usage: e2e_latency <program> <rectangles> %s <pause seconds>\n",
+    if (arguments.size() < 5 || arguments.size() > 6 || !commands.contains(arguments[3])) {
+        std::fprintf(stderr,
+                     "usage: e2e_latency <program> <rectangles> %s <pause seconds> [<limit>]\n",
                      qPrintable(commands.join(u'|')));
         return 2;
     }
     const int rectangles = arguments[2].toInt();
     const QString command = arguments[3];
 
-    Window window(arguments[1]);
+    Window window(arguments[1], arguments.value(5));
     window.fiftyPerClick();
     window.clicks(CreateButton, (rectangles + PerClick - 1) / PerClick);
     window.settle();
     if (command != QLatin1String("first"))
         window.click(OverlapButton);
+    if (command == QLatin1String("again"))
+        window.click(CreateButton);
     QThread::usleep(static_cast<unsigned long>(arguments[4].toDouble() * 1e6));
     const QPoint button = command == QLatin1String("create")   ? CreateButton
                           : command == QLatin1String("delete") ? DeleteButton
                                                                : OverlapButton;
-    std::printf("%.1f\n", window.click(button));
+    const double elapsed = window.click(button);
+    std::printf("%.1f\n%lld\n", elapsed, window.peakResident());
     return 0;
 }

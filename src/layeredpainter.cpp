@@ -42,7 +42,7 @@ void LayeredPainter::close(std::int32_t* row, std::int32_t x, std::int32_t y)
     --openPixels;
 }
 
-void LayeredPainter::paintBelow(const TRect& rect, QRgb pen, QRgb brush)
+template <class Visit> void LayeredPainter::forOpenRows(const TRect& rect, Visit visit)
 {
     if (rect.IsEmpty() || rect.Right <= 0 || rect.Bottom <= 0 || rect.Left >= width ||
         rect.Top >= height)
@@ -51,22 +51,28 @@ void LayeredPainter::paintBelow(const TRect& rect, QRgb pen, QRgb brush)
     const std::int32_t columnEnd = std::min(rect.Right, width);
     const std::int32_t rowEnd = std::min(rect.Bottom, height);
     for (std::int32_t y = std::max(rect.Top, 0); y < rowEnd; ++y) {
-        if (openInRow[static_cast<std::size_t>(y)] == 0)
-            continue;
-        std::int32_t* row = rowLinks(y);
-        const std::int32_t first = nextOpen(row, columnBegin);
-        if (first >= columnEnd)
-            continue;
+        if (openInRow[static_cast<std::size_t>(y)] != 0)
+            visit(y, rowLinks(y), reinterpret_cast<QRgb*>(image.scanLine(y)), columnBegin,
+                  columnEnd);
+    }
+}
+
+void LayeredPainter::paintBelow(const TRect& rect, QRgb pen, QRgb brush)
+{
+    forOpenRows(rect, [&](std::int32_t y, std::int32_t* row, QRgb* line, std::int32_t begin,
+                          std::int32_t end) {
+        const std::int32_t first = nextOpen(row, begin);
+        if (first >= end)
+            return;
         const RowRule rule = rowRule(rect.Left, rect.Top, rect.Right, rect.Bottom, y);
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         std::int32_t x = first;
-        while (x < columnEnd) {
+        while (x < end) {
             line[x] = (x < rule.brushBegin || x >= rule.brushEnd) ? pen : brush;
             close(row, x, y);
             x = nextOpen(row, x + 1);
         }
         row[first] = x; // the whole span is painted now: one step over it next time
-    }
+    });
 }
 
 void LayeredPainter::paintPairsBelow(const std::vector<TRect>& rects, QRgb pen, QRgb brush)
@@ -78,21 +84,11 @@ void LayeredPainter::paintPairsBelow(const std::vector<TRect>& rects, QRgb pen, 
         static_cast<std::size_t>(width) * static_cast<std::size_t>(height), None);
     for (std::size_t k = rects.size(); k-- > 0 && !finished();) {
         const TRect& rect = rects[k];
-        if (rect.IsEmpty() || rect.Right <= 0 || rect.Bottom <= 0 || rect.Left >= width ||
-            rect.Top >= height)
-            continue;
-        const std::int32_t columnBegin = std::max(rect.Left, 0);
-        const std::int32_t columnEnd = std::min(rect.Right, width);
-        const std::int32_t rowEnd = std::min(rect.Bottom, height);
-        for (std::int32_t y = std::max(rect.Top, 0); y < rowEnd; ++y) {
-            if (openInRow[static_cast<std::size_t>(y)] == 0)
-                continue;
-            std::int32_t* row = rowLinks(y);
+        forOpenRows(rect, [&](std::int32_t y, std::int32_t* row, QRgb* line, std::int32_t begin,
+                              std::int32_t end) {
             std::int32_t* above =
                 topmost.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (std::int32_t x = nextOpen(row, columnBegin); x < columnEnd;
-                 x = nextOpen(row, x + 1)) {
+            for (std::int32_t x = nextOpen(row, begin); x < end; x = nextOpen(row, x + 1)) {
                 if (above[x] == None) {
                     above[x] = static_cast<std::int32_t>(k);
                     continue;
@@ -104,6 +100,6 @@ void LayeredPainter::paintPairsBelow(const std::vector<TRect>& rects, QRgb pen, 
                 line[x] = (x < rule.brushBegin || x >= rule.brushEnd) ? pen : brush;
                 close(row, x, y);
             }
-        }
+        });
     }
 }

@@ -32,6 +32,9 @@ private:
     std::int32_t nextOpen(std::int32_t* row, std::int32_t x);
     std::int32_t* rowLinks(std::int32_t y);
     void close(std::int32_t* row, std::int32_t x, std::int32_t y);
+    // Calls visit(y, links, pixels, columnBegin, columnEnd) for every row of rect that lies
+    // in the image and still has open pixels, with its columns clipped to the image.
+    template <class Visit> void forOpenRows(const TRect& rect, Visit visit);
 
     QImage& image;
     std::int32_t width;
