@@ -23,23 +23,18 @@ void SceneCommands::build(std::int32_t count)
 
 void SceneCommands::create(std::int32_t count)
 {
-    state.CreateRechtecke(count, areaWidth, areaHeight);
-    state.DrawAll(drawingArea);
+    state.Numbers = count;
+    state.CreateCommand(drawingArea, areaWidth, areaHeight);
 }
 
 std::int64_t SceneCommands::overlap()
 {
-    Scene::ClearList(state.OverlapList);
-    state.CalcOverlaps();
-    state.DrawAll(drawingArea);
-    return state.CalcArea();
+    return state.OverlapCommand(drawingArea);
 }
 
 void SceneCommands::remove()
 {
-    Scene::ClearList(state.RechtList);
-    Scene::ClearList(state.OverlapList);
-    state.ClearBitmap(drawingArea);
+    state.DeleteCommand(drawingArea);
 }
 
 PlainCommands::PlainCommands(Canvas& area, std::int32_t width, std::int32_t height)

@@ -278,12 +278,8 @@ void calcAreaPlain(benchmark::State& state, std::int32_t n)
 void commandScene(benchmark::State& state, std::int32_t n)
 {
     Scene& scene = sceneOf(n);
-    for (auto _ : state) {
-        Scene::ClearList(scene.OverlapList);
-        scene.CalcOverlaps();
-        scene.DrawAll(drawingArea().canvas());
-        benchmark::DoNotOptimize(scene.CalcArea());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene.OverlapCommand(drawingArea().canvas()));
     report(state, scene.OverlapList.size());
 }
 

@@ -101,7 +101,7 @@ CommandRunner::CommandRunner(QWidget* window)
     box->winId();
 }
 
-void CommandRunner::run(const std::function<void()>& command)
+void CommandRunner::run(const std::function<void()>& command, const std::function<void()>& undo)
 {
     if (running)
         return; // not queued: it would run in the middle of another command or its report
@@ -117,6 +117,13 @@ void CommandRunner::run(const std::function<void()>& command)
             return;
         } catch (...) {
             failure = std::current_exception();
+        }
+        if (undo) {
+            try {
+                undo();
+            } catch (...) {
+                // What could not be put back stays as the command left it.
+            }
         }
         reserve.release(); // room to restore the cursor and to show the box
     }

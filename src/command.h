@@ -35,15 +35,17 @@ private:
 };
 
 // Runs the window's commands one at a time with the wait cursor. An exception ends the
-// command where it stands and is shown in an error box; the program goes on, and what the
-// completed steps did stays done. A command asked for while another runs or its failure is
+// command where it stands, what it changed is undone, and the failure is shown in an error
+// box; the program goes on. A command asked for while another runs or its failure is
 // shown is ignored, whichever way it was asked for.
 class CommandRunner {
 public:
     // Builds the error box over window while memory is plentiful.
     explicit CommandRunner(QWidget* window);
 
-    void run(const std::function<void()>& command);
+    // undo runs when the command fails, before the failure is shown, to put back what the
+    // command changed; it must need no memory.
+    void run(const std::function<void()>& command, const std::function<void()>& undo = {});
     // Passes the clicks of button on to handler, except those pressed while a command ran or
     // its failure was shown: an accessibility Press clicks only a moment after it is asked
     // for, when the box may have gone.

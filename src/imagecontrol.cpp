@@ -24,6 +24,16 @@ Canvas& ImageControl::canvas()
     return shown->canvas();
 }
 
+void ImageControl::forgetPicture() noexcept
+{
+    shown.reset();
+    try {
+        update();
+    } catch (...) {
+        // Repainted at the next paint the window gets.
+    }
+}
+
 void ImageControl::paintEvent(QPaintEvent*)
 {
     if (!shown || shown->image().isNull())

@@ -17,6 +17,8 @@ public:
     Canvas& canvas();
     // Null until the canvas has been used.
     const Bitmap* picture() const { return shown.get(); }
+    // Holds no picture again, as before the canvas was first used.
+    void forgetPicture() noexcept;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

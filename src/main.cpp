@@ -191,31 +191,48 @@ void TForm1::ScrollBar_NumbersChange()
     state.Numbers = ScrollBar_Numbers->value();
 }
 
+void TForm1::runCommand(const std::function<void(Canvas&)>& command)
+{
+    // One undo for every command: a command that fails leaves the scene, the drawing area and
+    // the area caption as they were before the click.
+    const bool hadPicture = ImagePaint->picture() != nullptr;
+    const QString caption = Label_area->text();
+    commands.run(
+        [&] {
+            Canvas& area = ImagePaint->canvas(); // its first picture, before anything changes
+            beforeCommand.keep(state, ImagePaint->picture()->image());
+            command(area);
+            beforeCommand.discard();
+        },
+        [&] {
+            if (ImagePaint->picture())
+                beforeCommand.restore(state, ImagePaint->canvas());
+            if (!hadPicture)
+                ImagePaint->forgetPicture();
+            if (Label_area->text() != caption)
+                setAreaCaption(caption);
+        });
+}
+
 void TForm1::Button_createRechtClick()
 {
-    commands.run([this] {
-        Canvas& shown = ImagePaint->canvas(); // its first picture, before the list grows
-        state.CreateRechtecke(state.Numbers, ImagePaint->width(), ImagePaint->height());
-        state.DrawAll(shown);
+    runCommand([this](Canvas& area) {
+        state.CreateCommand(area, ImagePaint->width(), ImagePaint->height());
     });
 }
 
 void TForm1::Button_OverlapClick()
 {
-    commands.run([this] {
-        Scene::ClearList(state.OverlapList);
-        state.CalcOverlaps();
-        state.DrawAll(ImagePaint->canvas());
-        setAreaCaption(QString::number(state.CalcArea()));
+    runCommand([this](Canvas& area) {
+        const std::int64_t sum = state.OverlapCommand(area);
+        setAreaCaption(QString::number(sum));
     });
 }
 
 void TForm1::Button_deleteClick()
 {
-    commands.run([this] {
-        Scene::ClearList(state.RechtList);
-        Scene::ClearList(state.OverlapList);
-        setAreaCaption(QStringLiteral("0"));
-        state.ClearBitmap(ImagePaint->canvas());
+    runCommand([this](Canvas& area) {
+        setAreaCaption(QStringLiteral("0")); // first: the lists cannot be given back once emptied
+        state.DeleteCommand(area);
     });
 }

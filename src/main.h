@@ -2,10 +2,12 @@
 
 // The main window TForm1.
 
+#include "checkpoint.h"
 #include "command.h"
 #include "scene.h"
 
 #include <QScrollArea>
+#include <functional>
 
 class ImageControl;
 class QLabel;
@@ -32,6 +34,7 @@ private:
     void Button_OverlapClick();
     void Button_deleteClick();
 
+    void runCommand(const std::function<void(Canvas&)>& command);
     void fitCaptions();
     void setAreaCaption(const QString& text);
     static void setCaption(QLabel* label, const QString& text);
@@ -48,6 +51,7 @@ private:
     QLabel* Label2;
 
     Scene state;
+    SceneCheckpoint beforeCommand;
     bool outerSizeKept = false; // the frame is taken off the stored size once
     CommandRunner commands;
 };

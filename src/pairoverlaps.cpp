@@ -75,18 +75,20 @@ std::optional<std::uint64_t> sumOverCells(const std::vector<TRect>& rects)
 
 void PairOverlaps::AppendPairsOf(const std::vector<TBaseRecht>& rects)
 {
-    Layer added;
-    added.rects.reserve(rects.size());
+    auto edges = std::make_shared<std::vector<TRect>>();
+    edges->reserve(rects.size());
     for (const TBaseRecht& r : rects)
-        added.rects.push_back(r.Rect());
-    if (const std::optional<std::uint64_t> cells = sumOverCells(added.rects)) {
+        edges->push_back(r.Rect());
+    Layer added;
+    if (const std::optional<std::uint64_t> cells = sumOverCells(*edges)) {
         added.area = *cells;
         added.anyPair = *cells > 0; // every overlap covers at least one cell
     } else {
         // Coordinates too far apart for a grid: every pair, exactly.
-        added.area = sumOverlapAreas(added.rects);
-        added.anyPair = anyOverlap(added.rects);
+        added.area = sumOverlapAreas(*edges);
+        added.anyPair = anyOverlap(*edges);
     }
+    added.rects = std::move(edges);
     layers.push_back(std::move(added));
 }
 
@@ -105,7 +107,7 @@ std::size_t PairOverlaps::size() const
 {
     std::size_t count = 0;
     for (const Layer& layer : layers)
-        count += layer.anyPair ? countOverlaps(layer.rects) : 0;
+        count += layer.anyPair ? countOverlaps(*layer.rects) : 0;
     return count;
 }
 
@@ -149,7 +151,7 @@ void PairOverlaps::Iterator::settle()
         const Layer& current = (*layers)[layer];
         if (!current.anyPair)
             continue;
-        const std::vector<TRect>& rects = current.rects;
+        const std::vector<TRect>& rects = *current.rects;
         for (; i + 1 < rects.size(); ++i, j = i + 1) {
             for (; j < rects.size(); ++j) {
                 TRect overlap;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 // Reads as a list of TBaseRecht in pair order: for each appended list of rectangles, the
@@ -18,9 +19,10 @@
 class PairOverlaps {
 public:
     // One appended list: its rectangles as they were, and what the command needs of its
-    // overlaps, worked out once when it is appended.
+    // overlaps, worked out once when it is appended. The rectangles are shared by copies of
+    // the list, so that a copy kept to undo a command costs next to nothing.
     struct Layer {
-        std::vector<TRect> rects;
+        std::shared_ptr<const std::vector<TRect>> rects;
         TColor color = Colors::Black;
         std::uint64_t area = 0; // summed area of its overlaps, modulo 2^64
         bool anyPair = false;   // whether any two of its rectangles overlap

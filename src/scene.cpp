@@ -100,7 +100,7 @@ void Scene::DrawAll(Canvas& drawingArea)
     const QRgb pen = toQRgb(Colors::Green);
     const std::vector<PairOverlaps::Layer>& layers = OverlapList.Layers();
     for (auto it = layers.rbegin(); it != layers.rend() && !painter.finished(); ++it)
-        painter.paintPairsBelow(it->rects, pen, toQRgb(it->color));
+        painter.paintPairsBelow(*it->rects, pen, toQRgb(it->color));
     for (auto it = RechtList.rbegin(); it != RechtList.rend() && !painter.finished(); ++it)
         painter.paintBelow(it->Rect(), pen, toQRgb(it->Color));
 
@@ -116,4 +116,27 @@ void Scene::ClearBitmap(Canvas& drawingArea)
 {
     paintBackground();
     drawingArea.draw(0, 0, BitmapPaint.image());
+}
+
+void Scene::CreateCommand(Canvas& drawingArea, std::int32_t Width, std::int32_t Height)
+{
+    CreateRechtecke(Numbers, Width, Height);
+    DrawAll(drawingArea);
+}
+
+std::int64_t Scene::OverlapCommand(Canvas& drawingArea)
+{
+    ClearList(OverlapList);
+    CalcOverlaps();
+    DrawAll(drawingArea);
+    return CalcArea();
+}
+
+void Scene::DeleteCommand(Canvas& drawingArea)
+{
+    // The picture is the same whether the lists are emptied before or after it; emptied last,
+    // they cannot be lost to a step that fails.
+    ClearBitmap(drawingArea);
+    ClearList(RechtList);
+    ClearList(OverlapList);
 }

@@ -40,6 +40,15 @@ public:
     // Paints the empty background with the pen the canvas holds and copies it.
     void ClearBitmap(Canvas& drawingArea);
 
+    // The window's commands, step by step, drawing on the drawing area. A command appends to
+    // RechtList or empties it as its last step, which is what SceneCheckpoint relies on.
+    // "Rechtecke erstellen": Numbers new rectangles in Width x Height, and the picture.
+    void CreateCommand(Canvas& drawingArea, std::int32_t Width, std::int32_t Height);
+    // "Überlagerungsflächen": the overlaps computed afresh and the picture; returns the area.
+    std::int64_t OverlapCommand(Canvas& drawingArea);
+    // "Rechtecke löschen": the empty picture, then both lists emptied.
+    void DeleteCommand(Canvas& drawingArea);
+
 private:
     void paintBackground();
 };

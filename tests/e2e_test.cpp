@@ -69,21 +69,11 @@ struct ExpectedPicture {
     }
     void create(int count)
     {
-        scene.CreateRechtecke(count, DrawingArea.width(), DrawingArea.height());
-        scene.DrawAll(picture.canvas());
+        scene.Numbers = count;
+        scene.CreateCommand(picture.canvas(), DrawingArea.width(), DrawingArea.height());
     }
-    void overlap()
-    {
-        Scene::ClearList(scene.OverlapList);
-        scene.CalcOverlaps();
-        scene.DrawAll(picture.canvas());
-    }
-    void remove()
-    {
-        Scene::ClearList(scene.RechtList);
-        Scene::ClearList(scene.OverlapList);
-        scene.ClearBitmap(picture.canvas());
-    }
+    std::int64_t overlap() { return scene.OverlapCommand(picture.canvas()); }
+    void remove() { scene.DeleteCommand(picture.canvas()); }
 };
 
 // One run of the program, seen from outside.

@@ -183,6 +183,9 @@ TEST(MemoryExhaustion, FailsCleanlyAndTheSceneCarriesOn)
 {
     if (OVERLAP_ASAN)
         GTEST_SKIP() << "AddressSanitizer reserves far more address space than any useful limit";
+    // Each scenario in a freshly started child, so that no free memory left over from the
+    // tests before it serves what is meant to fail.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
         const char* name;
         void (*scenario)();

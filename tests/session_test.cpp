@@ -61,7 +61,7 @@ TEST(LongSession, MemoryReturnsToItsStartAfterEveryDelete)
 
         std::size_t listBytes = scene.RechtList.size() * sizeof(TBaseRecht);
         for (const PairOverlaps::Layer& layer : scene.OverlapList.Layers())
-            listBytes += layer.rects.size() * sizeof(TRect);
+            listBytes += layer.rects->size() * sizeof(TRect);
         if (measured) {
             ASSERT_GE(heapInUse(), start + listBytes) << "the measure must see the lists";
         }

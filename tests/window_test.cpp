@@ -462,8 +462,9 @@ private slots:
         click("Button_Overlap");
         const std::size_t rechts = scene.RechtList.size();
         const std::size_t overlaps = scene.OverlapList.size();
+        const std::uint32_t random = scene.Random.State();
         const QString sum = caption("Label_area");
-        const QImage shown = picture();
+        const QImage shown = picture().copy(); // its own pixels, not shared with the window's
 
         Box seen;
         closeNextBox(seen);
@@ -476,9 +477,10 @@ private slots:
         QCOMPARE(seen.text, QStringLiteral("Out of memory."));
         QCOMPARE(seen.title, QCoreApplication::applicationName());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+        // The failed command changed nothing.
         QCOMPARE(scene.RechtList.size(), rechts);
-        // The overlap command empties its list before the step that fails.
-        QCOMPARE(scene.OverlapList.size(), command == "Button_Overlap" ? 0u : overlaps);
+        QCOMPARE(scene.Random.State(), random);
+        QCOMPARE(scene.OverlapList.size(), overlaps);
         QCOMPARE(caption("Label_area"), sum);
         QCOMPARE(picture(), shown);
 
