@@ -5,9 +5,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <sys/mman.h>
@@ -62,13 +66,54 @@ QString sentence(const char* words)
     return text.endsWith(u'.') ? text : text + u'.';
 }
 
+// The error box, hidden when answered rather than closed: closing destroys its native
+// window, and making a new one, icon and all, at the next failure would need memory that
+// may not be there. Its button would close it through the message box's own handler, so
+// the button is rewired to hide it.
+class ErrorBox : public QMessageBox {
+public:
+    ErrorBox(const QString& title, const QString& text, QWidget* parent)
+        : QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok, parent)
+    {
+        auto* buttons = findChild<QDialogButtonBox*>();
+        QObject::disconnect(buttons, nullptr, this, nullptr);
+        QObject::connect(buttons, &QDialogButtonBox::clicked, this,
+                         [this] { done(QMessageBox::Ok); });
+    }
+
+    void done(int result) override
+    {
+        setResult(result);
+        hide(); // ends exec()
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        done(QMessageBox::Ok);
+    }
+};
+
 } // namespace
 
 void MemoryReserve::refill() noexcept
 {
+    // The heap's blocks first: they take what the report left free in the heap, before
+    // malloc_trim hands that back.
+    for (void*& heapBlock : heapBlocks) {
+        if (!heapBlock && (heapBlock = std::malloc(HeapBlock)))
+            std::memset(heapBlock, 0, HeapBlock); // touched, so that it is really there
+    }
+#if defined(__GLIBC__)
+    malloc_trim(0); // what else the report freed goes back, so that the block fits again
+#endif
     if (bytes == Full)
         return;
-    release(); // a part held is taken again within the larger block
+    if (block)
+        munmap(block, bytes); // a part held is taken again within the larger block
+    block = nullptr;
+    bytes = 0;
     // In small steps, so that little room is left untaken: the reserve is for the report,
     // not for the next command.
     for (std::size_t size = Full; size >= Least; size -= Least) {
@@ -89,16 +134,25 @@ void MemoryReserve::release() noexcept
         munmap(block, bytes);
     block = nullptr;
     bytes = 0;
+    for (void*& heapBlock : heapBlocks) {
+        std::free(heapBlock);
+        heapBlock = nullptr;
+    }
 }
 
 CommandRunner::CommandRunner(QWidget* window)
     // The box with its icon exists from the start: building it loads the icon theme and its
     // settings, which would not fit in what a failed command leaves.
-    : box(new QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(),
-                          sentence(OutOfMemory), QMessageBox::Ok, window))
+    : box(new ErrorBox(QCoreApplication::applicationName(), sentence(OutOfMemory), window))
 {
-    // So is its native window: creating one converts the window icon at every size.
+    // So is its native window: creating one converts the window icon at every size. And its
+    // picture: shown once off the screen, it is laid out, sized and painted, so that the
+    // memory its repaints are drawn in exists before any failure.
     box->winId();
+    box->setAttribute(Qt::WA_DontShowOnScreen, true);
+    box->show();
+    box->hide();
+    box->setAttribute(Qt::WA_DontShowOnScreen, false);
 }
 
 void CommandRunner::run(const std::function<void()>& command, const std::function<void()>& undo)
@@ -128,9 +182,6 @@ void CommandRunner::run(const std::function<void()>& command, const std::functio
         reserve.release(); // room to restore the cursor and to show the box
     }
     report(failure);
-#if defined(__GLIBC__)
-    malloc_trim(0); // what the box freed goes back, so that the reserve fits again
-#endif
     reserve.refill();
 }
 

@@ -1,6 +1,7 @@
 // The entry: the command line, the application's name, version and desktop identity, the
 // settings that must precede the application (malloc's heaps, the scale), and the window.
 
+#include "application.h"
 #include "main.h"
 
 #include <QApplication>
@@ -91,6 +92,9 @@ int main(int argc, char* argv[])
     // freed. Left to itself, malloc raises this bound after each large free and keeps the
     // next ones in its heap, which does not shrink after a delete.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Memory freed into the heap stays mapped until the error reporting trims it: what the
+    // reserve frees there is then usable even under a limit the process is already above.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
     // The name titles the error box and, on X11, is the window class the desktop entry names.
     QCoreApplication::setApplicationName(QStringLiteral("overlap"));
@@ -105,7 +109,7 @@ int main(int argc, char* argv[])
     const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&isNumber);
     if (isNumber && scale > 0 && scale < 1)
         qputenv("QT_SCALE_FACTOR", "1");
-    QApplication application(argc, argv);
+    Application application(argc, argv);
     if (const auto rejected = rejectLeftovers())
         return *rejected;
     // Every control sits at a fixed position: -reverse must not mirror them.

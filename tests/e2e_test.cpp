@@ -29,6 +29,22 @@ constexpr QRect AreaCaption(467, 160, 119, 16);
 constexpr qint64 KiB = 1024;
 constexpr qint64 MiB = 1024 * KiB;
 
+// Where the window's client area lies on the screen. Under a window manager the window is
+// framed, and xdotool gives the frame's corner instead.
+std::optional<QPoint> clientOrigin(xcb_window_t window)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr);
+    std::optional<QPoint> origin;
+    if (reply)
+        origin = QPoint(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    xcb_disconnect(connection);
+    return origin;
+}
+
 // What a window manager sends when the user closes a window.
 void sendCloseRequest(xcb_window_t window)
 {
@@ -89,15 +105,10 @@ public:
         if (!found)
             return false;
         window = *found;
-        const auto geometry = xdotool({"getwindowgeometry", "--shell", window});
-        if (!geometry)
+        const auto client = clientOrigin(window.toUInt());
+        if (!client)
             return false;
-        for (const QString& line : geometry->split(u'\n')) {
-            if (line.startsWith(u"X="))
-                origin.setX(line.mid(2).toInt());
-            if (line.startsWith(u"Y="))
-                origin.setY(line.mid(2).toInt());
-        }
+        origin = *client;
         return true;
     }
 
@@ -158,6 +169,26 @@ public:
         return running() && !xdotool(search);
     }
 
+    // A failure is reported: in the error box, answered as above, or, when not even the
+    // box can be shown, on standard error.
+    bool reportsFailure(const QImage& before)
+    {
+        const QStringList search = {
+            "search", "--all",    "--onlyvisible", "--pid", QString::number(process.processId()),
+            "--name", "^overlap$"};
+        QElapsedTimer timer;
+        timer.start();
+        while (running() && timer.elapsed() < 5000) {
+            if (xdotool(search))
+                return answersErrorBox(before);
+            standardError += process.readAllStandardError();
+            if (standardError.contains("Out of memory"))
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
     bool running() const { return process.state() == QProcess::Running; }
 
     // For a failure message: whether the program still runs, and what it wrote.
@@ -205,6 +236,7 @@ public:
     QString window;
 
 private:
+    QByteArray standardError; // read so far
     QImage drawingArea() const { return grab(DrawingArea); }
 
     qint64 memoryStatus(const char* field) const
@@ -371,6 +403,87 @@ private slots:
             }
         }
         QVERIFY(program->closeAndExitsWithZero());
+    }
+
+    // Memory that stays short after a failure: the limit below what the program uses, then
+    // the overlap command, three creates and some keys, round after round. Every command
+    // fails, is reported and changes nothing; the program lives on, and once memory is back
+    // it carries on as one that never ran short.
+    void memoryThatStaysShortNeverEndsTheProgram_data()
+    {
+        QTest::addColumn<qint64>("shortBy");
+        QTest::addColumn<bool>("managed");
+        QTest::newRow("8 MiB short") << 8 * MiB << false;
+        QTest::newRow("64 MiB short") << 64 * MiB << false;
+        QTest::newRow("8 MiB short, under openbox") << 8 * MiB << true;
+        QTest::newRow("64 MiB short, under openbox") << 64 * MiB << true;
+    }
+
+    void memoryThatStaysShortNeverEndsTheProgram()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than any limit leaves");
+#endif
+        QFETCH(qint64, shortBy);
+        QFETCH(bool, managed);
+        QProcess windowManager;
+        if (managed) {
+            windowManager.start(QStringLiteral("openbox"), {});
+            QVERIFY2(windowManager.waitForStarted(), "openbox starts");
+            // Desktops are known once a window manager looks after the screen.
+            QTRY_VERIFY_WITH_TIMEOUT(xdotool({"get_num_desktops"}).has_value(), 20000);
+        }
+        auto build = [](Program& program) {
+            return program.start() && program.keys({"Tab", "Tab", "Tab", "End"}) &&
+                   program.click(CreateButton, 200);
+        };
+        Program program;
+        ExpectedPicture expected;
+        QVERIFY(build(program));
+        for (int i = 0; i < 200; ++i)
+            expected.create(50);
+        const QImage before = expected.picture.image().copy();
+        QVERIFY(program.shows(before, "short-before"));
+        const QImage caption = program.grab(AreaCaption);
+
+        QVERIFY(program.limitAddressSpace(program.addressSpaceInUse() - shortBy));
+        for (int round = 1; round <= 3; ++round) {
+            const QByteArray where = "round " + QByteArray::number(round);
+            QVERIFY(program.click(OverlapButton));
+            QVERIFY2(program.reportsFailure(before), where + ", overlap: " + program.condition());
+            for (int create = 0; create < 3; ++create) {
+                QVERIFY(program.click(CreateButton));
+                QVERIFY2(program.reportsFailure(before),
+                         where + ", create: " + program.condition());
+            }
+            QVERIFY(program.keys({"Tab", "Right", "Left", "Tab", "Tab", "Tab"}));
+            QVERIFY2(program.running(), where + ", keys: " + program.condition());
+        }
+
+        QVERIFY(program.liftAddressSpaceLimit());
+        QVERIFY2(program.shows(before, "short-after"), "the failed commands changed nothing");
+        QVERIFY2(program.grab(AreaCaption) == caption, "nor the area");
+        // Nor the random sequence: the next batch is the one a program that never ran short
+        // creates.
+        QVERIFY(program.click(CreateButton));
+        expected.create(50);
+        QVERIFY(program.shows(expected.picture.image(), "short-create"));
+        QVERIFY(program.click(OverlapButton));
+        expected.overlap();
+        QVERIFY(program.shows(expected.picture.image(), "short-overlap"));
+        const QImage sum = program.grab(AreaCaption);
+        QVERIFY2(sum != caption, "the sum is shown");
+        QVERIFY(program.closeAndExitsWithZero());
+
+        Program reference; // never ran short, and alone on the screen
+        QVERIFY(build(reference));
+        QVERIFY(reference.click(CreateButton));
+        QVERIFY(reference.click(OverlapButton));
+        QVERIFY(reference.shows(expected.picture.image(), "short-reference"));
+        QVERIFY2(reference.grab(AreaCaption) == sum, "the exact sum");
+        QVERIFY(reference.closeAndExitsWithZero());
+        windowManager.kill();
+        windowManager.waitForFinished();
     }
 
     // Succeed, fail once, succeed again under the same limit, and give all memory back.

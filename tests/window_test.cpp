@@ -1,6 +1,7 @@
 // The window, headless: start-up state, layout, captions, commands, keys and mouse, focus,
 // accessibility, and failures inside a command.
 
+#include "application.h"
 #include "imagecontrol.h"
 #include "main.h"
 
@@ -549,6 +550,29 @@ private slots:
         QTRY_VERIFY(scene.RechtList.empty());
     }
 
+    // Running out of memory inside any handler, outside the commands too, drops that event
+    // and nothing else: the window keeps working.
+    void aFailureInsideAnyHandlerDropsOnlyItsEvent()
+    {
+        struct Failing : QObject {
+            bool event(QEvent* e) override
+            {
+                if (e->type() == QEvent::User)
+                    throw std::bad_alloc();
+                return QObject::event(e);
+            }
+        } failing;
+        QEvent failure(QEvent::User);
+        QCOMPARE(QCoreApplication::sendEvent(&failing, &failure), false);
+        QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
+
+        click("Button_createRecht");
+        QCOMPARE(form->scene().RechtList.size(), 10u);
+        QTest::keyClick(button("Button_createRecht"), Qt::Key_Space);
+        QCOMPARE(form->scene().RechtList.size(), 20u);
+    }
+
     void accessibleValueGoesToTheNearestEnd_data()
     {
         QTest::addColumn<QVariant>("value");
@@ -586,5 +610,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowTest)
+int main(int argc, char* argv[])
+{
+    Application application(argc, argv); // the program's own, with its failure handling
+    WindowTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "window_test.moc"
