@@ -65,7 +65,8 @@ def ms(value):
 
 
 def ratio(a, b):
-    return f"{a / b:,.1f}×" if b > 0 else "—"
+    """How many times b fits in a; a dash where either is within the harness's noise (≤ 0)."""
+    return f"{a / b:,.1f}×" if a > 0 and b > 0 else "—"
 
 
 def main():

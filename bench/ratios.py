@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Turns overlap_bench's JSON output (hot-loop detail) into the README's detail tables.
+"""Turns overlap_bench's JSON output (hot-loop detail) into the tables of bench/README.md.
 
-    overlap_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-                  --benchmark_min_time=0.2 --benchmark_out=results.json
+    overlap_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+                  --benchmark_out=results.json
     bench/ratios.py results.json [--cpu]
 
 Each figure is the median of the repetitions (a benchmark that ran once gives its one run),
@@ -54,23 +54,22 @@ def main():
             return "—"
         return f"{a / b:.1f}×" if a >= b else f"{a / b:.2f}×"
 
-    print("CalcOverlaps (ms; speed-up = baseline / ours; floor ratio = ours / floor)\n")
-    print("| n | overlaps | ours | heap B/overlap | A | A / ours | CGAL | CGAL / ours "
-          "| floor | ours / floor |")
-    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+    print("CalcOverlaps (ms; speed-up = baseline / ours)\n")
+    print("| n | overlaps | ours | A | A / ours | CGAL | CGAL / ours | double loop "
+          "| loop / ours |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for n in sizes:
         ours = time("CalcOverlaps/Scene", n)
         run = get("CalcOverlaps/Scene", n)
         overlaps = f"{run['overlaps']:,.0f}" if run else "—"
-        heap = f"{run['heap_B_per_overlap']:.1f}" if run else "—"
-        print(f"| {n:,} | {overlaps} | {cell('CalcOverlaps/Scene', n)} | {heap} "
+        print(f"| {n:,} | {overlaps} | {cell('CalcOverlaps/Scene', n)} "
               f"| {cell('CalcOverlaps/PlainA', n)} | {ratio(time('CalcOverlaps/PlainA', n), ours)} "
               f"| {cell('CalcOverlaps/CGAL', n)} | {ratio(time('CalcOverlaps/CGAL', n), ours)} "
-              f"| {cell('CalcOverlaps/Floor', n)} | {ratio(ours, time('CalcOverlaps/Floor', n))} |")
+              f"| {cell('DoubleLoop', n)} | {ratio(time('DoubleLoop', n), ours)} |")
 
     print("\nDrawAll, CalcArea and the whole command (ms)\n")
     print("| n | DrawAll | B (QPainter) | B / ours | CalcArea | A | A / ours "
-          "| command | plain command | plain / ours | ours / floor |")
+          "| command | plain command | plain / ours | loop / ours |")
     print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for n in sizes:
         draw, area, command = (time(f"{s}/Scene", n) for s in ("DrawAll", "CalcArea", "Command"))
@@ -80,7 +79,7 @@ def main():
               f"| {ratio(time('CalcArea/PlainA', n), area)} "
               f"| {cell('Command/Scene', n)} | {cell('Command/Plain', n)} "
               f"| {ratio(time('Command/Plain', n), command)} "
-              f"| {ratio(command, time('CalcOverlaps/Floor', n))} |")
+              f"| {ratio(time('DoubleLoop', n), command)} |")
 
     print("\n¹ a single run, not a median")
 

@@ -405,6 +405,23 @@ private slots:
         QVERIFY(program->closeAndExitsWithZero());
     }
 
+    // Holding Space on a button clicks it once, when it is let go, however often the X server
+    // repeats the key meanwhile.
+    void holdingSpaceClicksOnce()
+    {
+        Program program;
+        ExpectedPicture expected;
+        QVERIFY(program.start()); // "Rechtecke erstellen" has the focus
+        QVERIFY(xdotool({"windowfocus", "--sync", program.window, "keydown", "space"}));
+        QTest::qWait(3000);
+        QVERIFY(xdotool({"keyup", "space"}));
+        expected.create(10);
+        QVERIFY(program.shows(expected.picture.image(), "space-held"));
+        QTest::qWait(500); // nor does a second batch come late
+        QVERIFY(program.shows(expected.picture.image(), "space-held-later"));
+        QVERIFY(program.closeAndExitsWithZero());
+    }
+
     // Memory that stays short after a failure: the limit below what the program uses, then
     // the overlap command, three creates and some keys, round after round. Every command
     // fails, is reported and changes nothing; the program lives on, and once memory is back
