@@ -114,7 +114,7 @@ TForm1::TForm1(QWidget* parent)
     fitCaptions();
     client->setMinimumSize(Button_createRechtGeometry.right() + 1, ImagePaintGeometry.bottom() + 1);
     setWidget(client);
-    resize(WindowSize);
+    resize(fittingSize());
 
     // Bound after the stored position is in place, so construction raises no change.
     connect(ScrollBar_Numbers, &QScrollBar::valueChanged, this,
@@ -133,9 +133,16 @@ bool TForm1::event(QEvent* event)
     if (!outerSizeKept && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
         frameGeometry() != geometry()) {
         outerSizeKept = true;
-        resize(WindowSize - (frameGeometry().size() - size()));
+        resize(fittingSize() - (frameGeometry().size() - size()));
     }
     return QScrollArea::event(event);
+}
+
+QSize TForm1::fittingSize() const
+{
+    // On a smaller screen the window is as large as the screen allows, and its scroll bars
+    // reach what lies beyond.
+    return WindowSize.boundedTo(screen()->availableGeometry().size());
 }
 
 void TForm1::fitCaptions()

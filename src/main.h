@@ -35,6 +35,7 @@ private:
     void Button_deleteClick();
 
     void runCommand(const std::function<void(Canvas&)>& command);
+    QSize fittingSize() const; // the stored outer size, within the screen
     void fitCaptions();
     void setAreaCaption(const QString& text);
     static void setCaption(QLabel* label, const QString& text);

@@ -121,6 +121,33 @@ bool showsClearedDrawingAreaAt(const QImage& around)
     return true;
 }
 
+// Whether the picture shows a control's light grey: a run of one light grey, as the
+// platform draws the faces of buttons and the scroll bar, and nothing else in this window is.
+bool showsAControl(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        int run = 0;
+        for (int x = 1; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            const bool face = qRed(p) > 200 && qRed(p) < 250 && qRed(p) == qGreen(p) &&
+                              qGreen(p) == qBlue(p) && p == picture.pixel(x - 1, y);
+            run = face ? run + 1 : 0;
+            if (run >= 20)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool showsRed(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == qRgb(255, 0, 0))
+                return true;
+    return false;
+}
+
 } // namespace
 
 class WindowManager : public QObject {
@@ -185,6 +212,51 @@ private slots:
             grab(QRect(server.client(window).bottomLeft() - QPoint(0, 8), QSize(250, 1)))
                     .pixel(100, 0) != Black,
             20000);
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(20000));
+        if (managed) {
+            windowManager.terminate();
+            QVERIFY(windowManager.waitForFinished(20000));
+        }
+    }
+
+    // On a screen smaller than the window, it opens as large as the screen, and a control
+    // out of sight is scrolled into view when it takes the focus, and works there.
+    void aSmallScreenReachesEveryControl_data() { outerSizeIsTheStoredSize_data(); }
+
+    void aSmallScreenReachesEveryControl()
+    {
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        if (screen.width() >= OuterSize.width() && screen.height() >= OuterSize.height())
+            QSKIP("needs a screen smaller than the window, such as -screen 0 320x240x24");
+        QFETCH(bool, managed);
+        XServer server;
+        QProcess windowManager;
+        if (managed) {
+            windowManager.start(QStringLiteral("openbox"), {});
+            QVERIFY(windowManager.waitForStarted());
+            QTRY_VERIFY_WITH_TIMEOUT(server.hasWindowManager(), 20000);
+        }
+        QProcess program;
+        program.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), {});
+        QVERIFY(program.waitForStarted());
+        const auto found = form1Of(program.processId());
+        QVERIFY2(found, "the window Form1 appears");
+        const xcb_window_t window = found->toUInt();
+        QTRY_COMPARE_WITH_TIMEOUT(server.outer(window), screen, 20000);
+
+        // The controls lie right of what the screen shows, and come into view as they take
+        // the focus; there they work.
+        const QRect client = server.client(window);
+        const QRect view = client.adjusted(0, 0, -24, -24); // inside the scroll bars
+        QVERIFY(!showsAControl(grab(view)));
+        const QString id = QString::number(window);
+        QVERIFY(xdotool({"windowfocus", "--sync", id, "key", "Tab"})); // "Rechtecke löschen"
+        QTRY_VERIFY_WITH_TIMEOUT(showsAControl(grab(view)), 20000);
+        QVERIFY(!showsRed(grab(view)));
+        QVERIFY(xdotool({"key", "Tab", "Tab", "Tab", "space"})); // "Rechtecke erstellen"
+        QTRY_VERIFY_WITH_TIMEOUT(showsRed(grab(view)), 20000);
 
         program.terminate();
         QVERIFY(program.waitForFinished(20000));
