@@ -22,8 +22,9 @@ Application::Application(int& argc, char** argv)
     // from real ones only when the next press has already arrived; under load it has not,
     // and a held Space clicks a button again and again. Asked for, the server repeats a
     // held key as presses alone, and the one release is the real one.
-    if (auto* x11 = nativeInterface<QNativeInterface::QX11Application>()) {
-        xcb_connection_t* connection = x11->connection();
+    auto* x11 = nativeInterface<QNativeInterface::QX11Application>();
+    // Other platforms may offer the interface with no connection behind it.
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
         std::free(xcb_xkb_per_client_flags_reply(
             connection,
             xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD,

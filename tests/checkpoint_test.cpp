@@ -3,6 +3,7 @@
 // the drawing area's picture, after which the command runs as if it had never failed.
 
 #include "checkpoint.h"
+#include "failingnew.h"
 #include "reference.h"
 #include "scene.h"
 
@@ -11,29 +12,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <new>
-
-// Allocation failure on demand: the allocation this many allocations from now throws; -1
-// never. Only this test binary replaces operator new.
-static long allocationsBeforeFailure = -1;
-
-void* operator new(std::size_t size)
-{
-    if (allocationsBeforeFailure >= 0 && allocationsBeforeFailure-- == 0)
-        throw std::bad_alloc();
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -104,15 +82,15 @@ TEST(FailedCommand, EveryAllocationThatFailsLeavesEverythingAsItWas)
             SceneCheckpoint checkpoint;
             checkpoint.keep(session.scene, session.area.image());
             const Seen before(session);
-            allocationsBeforeFailure = failAt;
+            failingnew::afterCount = failAt;
             try {
                 command.run(session);
-                allocationsBeforeFailure = -1;
+                failingnew::afterCount = -1;
                 checkpoint.discard();
                 EXPECT_EQ(Seen(session), done) << command.name;
                 break; // the command made fewer allocations than failAt
             } catch (const std::bad_alloc&) {
-                allocationsBeforeFailure = -1;
+                failingnew::afterCount = -1;
             }
             checkpoint.restore(session.scene, session.area.canvas());
             ASSERT_EQ(Seen(session), before) << command.name << ", allocation " << failAt;

@@ -153,33 +153,34 @@ public:
     // answered with Return, as a person would, and goes.
     bool answersErrorBox(const QImage& before)
     {
-        const QStringList search = {
-            "search", "--all",    "--onlyvisible", "--pid", QString::number(process.processId()),
-            "--name", "^overlap$"};
         QElapsedTimer timer;
         timer.start();
         std::optional<QString> box;
-        while (!(box = xdotool(search)) && running() && timer.elapsed() < 20000)
+        while (!(box = errorBox()) && running() && timer.elapsed() < 20000)
             QTest::qWait(50);
         if (!box || !changesFrom(before) ||
             !xdotool({"windowfocus", "--sync", box->split(u'\n').first(), "key", "Return"}))
             return false;
-        while (xdotool(search) && timer.elapsed() < 40000)
+        while (errorBox() && timer.elapsed() < 40000)
             QTest::qWait(50);
-        return running() && !xdotool(search);
+        return running() && !errorBox();
+    }
+
+    // The error box on the screen: a visible window of the program titled with its name.
+    std::optional<QString> errorBox() const
+    {
+        return xdotool({"search", "--all", "--onlyvisible", "--pid",
+                        QString::number(process.processId()), "--name", "^overlap$"});
     }
 
     // A failure is reported: in the error box, answered as above, or, when not even the
     // box can be shown, on standard error.
     bool reportsFailure(const QImage& before)
     {
-        const QStringList search = {
-            "search", "--all",    "--onlyvisible", "--pid", QString::number(process.processId()),
-            "--name", "^overlap$"};
         QElapsedTimer timer;
         timer.start();
         while (running() && timer.elapsed() < 5000) {
-            if (xdotool(search))
+            if (errorBox())
                 return answersErrorBox(before);
             standardError += process.readAllStandardError();
             if (standardError.contains("Out of memory"))

@@ -22,33 +22,7 @@
 #include <limits>
 #include <new>
 
-// Allocation failure on demand: the next allocation of at least this many bytes throws.
-// Only this test binary replaces operator new; the program itself has no hook.
-static std::size_t failAllocationFrom = 0;
-static bool waitCursorAtFailure = false;
-
-void* operator new(std::size_t size)
-{
-    if (failAllocationFrom != 0 && size >= failAllocationFrom) {
-        failAllocationFrom = 0;
-        const QCursor* cursor = QGuiApplication::overrideCursor();
-        waitCursorAtFailure = cursor && cursor->shape() == Qt::WaitCursor;
-        throw std::bad_alloc();
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+#include "failingnew.h"
 
 namespace {
 
@@ -469,9 +443,15 @@ private slots:
 
         Box seen;
         closeNextBox(seen);
-        failAllocationFrom = threshold;
+        static bool waitCursorAtFailure = false;
+        failingnew::atFailure = [] {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            waitCursorAtFailure = cursor && cursor->shape() == Qt::WaitCursor;
+        };
+        failingnew::fromSize = threshold;
         click(command.constData());
-        failAllocationFrom = 0;
+        failingnew::fromSize = 0;
+        failingnew::atFailure = nullptr;
 
         QVERIFY(waitCursorAtFailure);
         QCOMPARE(seen.icon, QMessageBox::Critical);
@@ -531,9 +511,9 @@ private slots:
             timer->deleteLater();
         });
         timer->start(10);
-        failAllocationFrom = threshold;
+        failingnew::fromSize = threshold;
         click("Button_createRecht");
-        failAllocationFrom = 0;
+        failingnew::fromSize = 0;
 
         QVERIFY(shownBox);
         QCOMPARE(boxesAfterPresses, QList<QWidget*>{shownBox});

@@ -153,7 +153,47 @@ bool showsRed(const QImage& picture)
 class WindowManager : public QObject {
     Q_OBJECT
 
+    // Starts openbox when managed and waits until it looks after the screen, then starts
+    // the program and finds its window.
+    void start(bool managed)
+    {
+        if (managed) {
+            windowManager.start(QStringLiteral("openbox"), {});
+            QVERIFY(windowManager.waitForStarted());
+            QTRY_VERIFY_WITH_TIMEOUT(server.hasWindowManager(), 20000);
+        }
+        program.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), {});
+        QVERIFY(program.waitForStarted());
+        const auto found = form1Of(program.processId());
+        QVERIFY2(found, "the window Form1 appears");
+        window = found->toUInt();
+    }
+
+    // Ends the program, then the window manager, each as a session ending would.
+    void stop()
+    {
+        for (QProcess* process : {&program, &windowManager}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->terminate();
+                QVERIFY(process->waitForFinished(20000));
+            }
+        }
+    }
+
+    XServer server;
+    QProcess windowManager;
+    QProcess program;
+    xcb_window_t window = 0;
+
 private slots:
+    void cleanup()
+    {
+        for (QProcess* process : {&program, &windowManager}) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+
     void initTestCase()
     {
         QVERIFY2(!qgetenv("OVERLAP_EXECUTABLE").isEmpty(), "OVERLAP_EXECUTABLE names the program");
@@ -170,20 +210,9 @@ private slots:
     void outerSizeIsTheStoredSize()
     {
         QFETCH(bool, managed);
-        XServer server;
-        QProcess windowManager;
-        if (managed) {
-            windowManager.start(QStringLiteral("openbox"), {});
-            QVERIFY(windowManager.waitForStarted());
-            QTRY_VERIFY_WITH_TIMEOUT(server.hasWindowManager(), 20000);
-        }
-
-        QProcess program;
-        program.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), {});
-        QVERIFY(program.waitForStarted());
-        const auto found = form1Of(program.processId());
-        QVERIFY2(found, "the window Form1 appears");
-        const xcb_window_t window = found->toUInt();
+        start(managed);
+        if (QTest::currentTestFailed())
+            return;
 
         QTRY_COMPARE_WITH_TIMEOUT(server.outer(window), OuterSize, 20000);
         QTest::qWait(500); // and stays so
@@ -213,12 +242,7 @@ private slots:
                     .pixel(100, 0) != Black,
             20000);
 
-        program.terminate();
-        QVERIFY(program.waitForFinished(20000));
-        if (managed) {
-            windowManager.terminate();
-            QVERIFY(windowManager.waitForFinished(20000));
-        }
+        stop();
     }
 
     // On a screen smaller than the window, it opens as large as the screen, and a control
@@ -231,19 +255,9 @@ private slots:
         if (screen.width() >= OuterSize.width() && screen.height() >= OuterSize.height())
             QSKIP("needs a screen smaller than the window, such as -screen 0 320x240x24");
         QFETCH(bool, managed);
-        XServer server;
-        QProcess windowManager;
-        if (managed) {
-            windowManager.start(QStringLiteral("openbox"), {});
-            QVERIFY(windowManager.waitForStarted());
-            QTRY_VERIFY_WITH_TIMEOUT(server.hasWindowManager(), 20000);
-        }
-        QProcess program;
-        program.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), {});
-        QVERIFY(program.waitForStarted());
-        const auto found = form1Of(program.processId());
-        QVERIFY2(found, "the window Form1 appears");
-        const xcb_window_t window = found->toUInt();
+        start(managed);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_COMPARE_WITH_TIMEOUT(server.outer(window), screen, 20000);
 
         // The controls lie right of what the screen shows, and come into view as they take
@@ -258,12 +272,7 @@ private slots:
         QVERIFY(xdotool({"key", "Tab", "Tab", "Tab", "space"})); // "Rechtecke erstellen"
         QTRY_VERIFY_WITH_TIMEOUT(showsRed(grab(view)), 20000);
 
-        program.terminate();
-        QVERIFY(program.waitForFinished(20000));
-        if (managed) {
-            windowManager.terminate();
-            QVERIFY(windowManager.waitForFinished(20000));
-        }
+        stop();
     }
 };
 
