@@ -3,6 +3,7 @@
 
 #include "main.h"
 
+#include "accessiblestepscrollbar.h"
 #include "captionfit.h"
 #include "imagecontrol.h"
 #include "stepscrollbar.h"
@@ -64,7 +65,9 @@ TForm1::TForm1(QWidget* parent)
     , client(new QWidget)
     , commands(this)
 {
-    QAccessible::installFactory(windowAccessible); // before anything asks for the window
+    // What screen readers are told of the window and its scroll bar, before anything asks.
+    QAccessible::installFactory(windowAccessible);
+    AccessibleStepScrollBar::install();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setFrameShape(QFrame::NoFrame);

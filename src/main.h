@@ -15,7 +15,8 @@ class QPushButton;
 class StepScrollBar;
 
 // The main window: the drawing area, three commands, the count per click and the
-// summed overlap area. It only wires controls to the scene.
+// summed overlap area. It wires the controls to the scene's commands, each run as one
+// step that a failure undoes.
 class TForm1 : public QScrollArea {
     Q_OBJECT
 

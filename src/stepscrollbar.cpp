@@ -2,8 +2,6 @@
 
 #include "stepscrollbar.h"
 
-#include "accessiblestepscrollbar.h"
-
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -32,7 +30,6 @@ StepScrollBar::StepScrollBar(QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);              // a tab stop, unlike Qt's default
     setContextMenuPolicy(Qt::PreventContextMenu); // the right button steps too
-    AccessibleStepScrollBar::install();
 }
 
 void StepScrollBar::keyPressEvent(QKeyEvent* event)
