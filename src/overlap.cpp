@@ -19,8 +19,34 @@ namespace {
 
 constexpr int UsageError = 2;
 
-// The program's own options. Qt's (-platform, -style, -reverse, ...) are not listed: only
-// QApplication knows them all, and it takes them out of the arguments it leaves us.
+void print(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// Qt's own options, which QApplication takes out of the arguments once it runs: those that
+// name something take a value. Needed only where QApplication cannot run for want of a
+// display, to tell them from mistakes.
+constexpr const char* QtOptionsWithValue[] = {"platform",
+                                              "platformpluginpath",
+                                              "platformtheme",
+                                              "plugin",
+                                              "qwindowgeometry",
+                                              "qwindowicon",
+                                              "qwindowtitle",
+                                              "session",
+                                              "display",
+                                              "geometry",
+                                              "name",
+                                              "title",
+                                              "visual",
+                                              "style",
+                                              "stylesheet",
+                                              "qmljsdebugger"};
+constexpr const char* QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+// The program's own options. Qt's (-platform, -style, -reverse, ...) are not listed unless
+// asked for: QApplication knows them all, and it takes them out of the arguments it leaves us.
 struct CommandLine {
     QCommandLineParser parser;
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
@@ -37,12 +63,38 @@ struct CommandLine {
         parser.addOption(help);
         parser.addOption(version);
     }
-};
 
-void print(std::FILE* stream, const QString& text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-}
+    void acceptQtOptions()
+    {
+        for (const char* name : QtOptionsWithValue) {
+            QCommandLineOption option(QString::fromLatin1(name), QString(),
+                                      QStringLiteral("value"));
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
+        for (const char* name : QtFlags) {
+            QCommandLineOption option(QString::fromLatin1(name));
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
+    }
+
+    // The arguments parsed, or the refusal of what is neither an option nor expected.
+    std::optional<int> refuseMistakes(const QStringList& arguments)
+    {
+        QString error;
+        if (!parser.parse(arguments))
+            error = parser.errorText();
+        else if (!parser.positionalArguments().isEmpty())
+            error = QStringLiteral("Unexpected argument: '%1'.")
+                        .arg(parser.positionalArguments().constFirst());
+        else
+            return std::nullopt;
+        print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") + error +
+                          QStringLiteral("\n\n") + parser.helpText());
+        return UsageError;
+    }
+};
 
 // --help and --version are answered before any window system is needed, so they work
 // without a display. Unknown options are left to the second look: here they may be Qt's.
@@ -60,24 +112,23 @@ std::optional<int> answerWithoutWindow(int& argc, char* argv[])
                           QCoreApplication::applicationVersion() + u'\n');
         return 0;
     }
+    // With no display QApplication would end the program before it could refuse a mistake.
+    const bool display = qEnvironmentVariableIsSet("DISPLAY") ||
+                         qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+                         qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    if (!display) {
+        CommandLine withQt;
+        withQt.acceptQtOptions();
+        if (const auto refused = withQt.refuseMistakes(QCoreApplication::arguments()))
+            return refused;
+    }
     return std::nullopt;
 }
 
 // Once QApplication has taken out Qt's options, anything left is a mistake.
 std::optional<int> rejectLeftovers()
 {
-    CommandLine commandLine;
-    QString error;
-    if (!commandLine.parser.parse(QCoreApplication::arguments()))
-        error = commandLine.parser.errorText();
-    else if (!commandLine.parser.positionalArguments().isEmpty())
-        error = QStringLiteral("Unexpected argument: '%1'.")
-                    .arg(commandLine.parser.positionalArguments().constFirst());
-    else
-        return std::nullopt;
-    print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") + error +
-                      QStringLiteral("\n\n") + commandLine.parser.helpText());
-    return UsageError;
+    return CommandLine().refuseMistakes(QCoreApplication::arguments());
 }
 
 } // namespace

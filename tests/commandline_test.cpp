@@ -128,6 +128,14 @@ private slots:
         QTest::newRow("argument after Qt's options")
             << QStringList{"-platform", "offscreen", "-style", "fusion", "-reverse", "again"} << 2
             << nothing << refusal("Unexpected argument: 'again'.");
+        // Without -platform there is no display at all, and still the program answers.
+        QTest::newRow("unknown option, no display")
+            << QStringList{"--colour"} << 2 << nothing << refusal("Unknown option 'colour'.");
+        QTest::newRow("argument, no display") << QStringList{"picture.png"} << 2 << nothing
+                                              << refusal("Unexpected argument: 'picture.png'.");
+        QTest::newRow("unknown option after Qt's, no display")
+            << QStringList{"-style=fusion", "-reverse", "-x"} << 2 << nothing
+            << refusal("Unknown option 'x'.");
     }
 
     void answers()
