@@ -5,7 +5,7 @@
 #include "command.h"
 #include "commands.h"
 #include "imagecontrol.h"
-#include "main.h"
+#include "mainwindow.h"
 
 #include <QApplication>
 #include <QLabel>

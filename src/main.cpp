@@ -2,7 +2,7 @@
 // settings that must precede the application (malloc's heaps, the scale), and the window.
 
 #include "application.h"
-#include "main.h"
+#include "mainwindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

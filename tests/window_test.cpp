@@ -3,7 +3,7 @@
 
 #include "application.h"
 #include "imagecontrol.h"
-#include "main.h"
+#include "mainwindow.h"
 
 #include <QAccessible>
 #include <QApplication>

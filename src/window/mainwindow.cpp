@@ -1,7 +1,7 @@
 // The main window: its controls at their stored places, the handlers that call the scene,
 // and what screen readers and window managers are told about it.
 
-#include "main.h"
+#include "mainwindow.h"
 
 #include "accessiblestepscrollbar.h"
 #include "captionfit.h"
