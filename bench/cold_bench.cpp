@@ -13,6 +13,7 @@
 #include "baselines.h"
 #include "commands.h"
 #include "heapcounter.h"
+#include "layout.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -29,8 +30,8 @@
 
 namespace {
 
-constexpr std::int32_t Width = 410;
-constexpr std::int32_t Height = 394;
+constexpr std::int32_t Width = Layout::ImagePaint.width();
+constexpr std::int32_t Height = Layout::ImagePaint.height();
 constexpr std::int32_t PerClick = 50;
 
 struct Options {

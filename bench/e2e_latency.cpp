@@ -15,6 +15,7 @@
 // command is done, and then repaints the count beside the scroll bar in the same frame as the
 // command's picture and label.
 
+#include "layout.h"
 #include "xdotool.h"
 
 #include <QElapsedTimer>
@@ -31,11 +32,11 @@
 
 namespace {
 
-constexpr QPoint CreateButton(464 + 68, 32 + 12);
-constexpr QPoint OverlapButton(464 + 68, 112 + 12);
-constexpr QPoint DeleteButton(464 + 68, 208 + 12);
-constexpr QPoint ScrollBar(464 + 68, 64 + 8);
-constexpr QRect CountLabel(579, 84, 47, 24); // Label_Numbers and a margin
+constexpr QPoint CreateButton = Layout::Button_createRecht.center();
+constexpr QPoint OverlapButton = Layout::Button_Overlap.center();
+constexpr QPoint DeleteButton = Layout::Button_delete.center();
+constexpr QPoint ScrollBar = Layout::ScrollBar_Numbers.center();
+constexpr QRect CountLabel = Layout::Label_Numbers.adjusted(0, -4, 26, 4); // and a margin
 constexpr int PerClick = 50;
 
 class Window {

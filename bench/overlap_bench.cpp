@@ -6,6 +6,7 @@
 
 #include "baselines.h"
 #include "heapcounter.h"
+#include "layout.h"
 #include "scene.h"
 
 #include <QImage>
@@ -20,8 +21,8 @@
 
 namespace {
 
-constexpr std::int32_t Width = 410;
-constexpr std::int32_t Height = 394;
+constexpr std::int32_t Width = Layout::ImagePaint.width();
+constexpr std::int32_t Height = Layout::ImagePaint.height();
 constexpr std::int32_t PerClick = 50;
 constexpr std::int32_t Sizes[] = {1000, 10000, 30000, 100000};
 // Baseline A and CGAL keep one record per overlap: 43 million at 30,000 rectangles, and

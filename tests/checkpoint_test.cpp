@@ -4,6 +4,7 @@
 
 #include "checkpoint.h"
 #include "failingnew.h"
+#include "layout.h"
 #include "reference.h"
 #include "scene.h"
 
@@ -15,8 +16,8 @@
 
 namespace {
 
-constexpr std::int32_t Width = 410;
-constexpr std::int32_t Height = 394;
+constexpr std::int32_t Width = Layout::ImagePaint.width();
+constexpr std::int32_t Height = Layout::ImagePaint.height();
 
 // A scene as a person leaves it: batches created, overlaps computed, more created, drawn.
 struct Session {

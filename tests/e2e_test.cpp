@@ -3,6 +3,7 @@
 // closes the window.
 
 #include "bitmap.h"
+#include "layout.h"
 #include "scene.h"
 #include "xdotool.h"
 
@@ -20,12 +21,12 @@
 
 namespace {
 
-constexpr QRect DrawingArea(32, 32, 410, 394);
-constexpr QPoint CreateButton(464 + 68, 32 + 12);
-constexpr QPoint OverlapButton(464 + 68, 112 + 12);
-constexpr QPoint DeleteButton(464 + 68, 208 + 12);
-constexpr QRect CreateButtonArea(464, 32, 137, 25);
-constexpr QRect AreaCaption(467, 160, 119, 16);
+constexpr QRect DrawingArea = Layout::ImagePaint;
+constexpr QPoint CreateButton = Layout::Button_createRecht.center();
+constexpr QPoint OverlapButton = Layout::Button_Overlap.center();
+constexpr QPoint DeleteButton = Layout::Button_delete.center();
+constexpr QRect CreateButtonArea = Layout::Button_createRecht;
+constexpr QRect AreaCaption = Layout::Label_area;
 constexpr qint64 KiB = 1024;
 constexpr qint64 MiB = 1024 * KiB;
 

@@ -1,5 +1,6 @@
 // Running out of memory inside the scene: what a failed create or overlap leaves behind.
 
+#include "layout.h"
 #include "reference.h"
 #include "sanitizers.h"
 #include "scene.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-constexpr std::int32_t Width = 410;
-constexpr std::int32_t Height = 394;
+constexpr std::int32_t Width = Layout::ImagePaint.width();
+constexpr std::int32_t Height = Layout::ImagePaint.height();
 
 // The scenarios run in a forked child (gtest's death tests), whose address space is capped a
 // little above what it already uses; the child answers through its exit code.

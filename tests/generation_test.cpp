@@ -1,6 +1,7 @@
 // The random source and CreateRechtecke: the exact rectangles of the first batches, and the
 // edges of count, width and height.
 
+#include "layout.h"
 #include "reference.h"
 #include "scene.h"
 
@@ -9,8 +10,8 @@
 
 namespace {
 
-constexpr std::int32_t Width = 410;
-constexpr std::int32_t Height = 394;
+constexpr std::int32_t Width = Layout::ImagePaint.width();
+constexpr std::int32_t Height = Layout::ImagePaint.height();
 
 TEST(Random, FollowsTheFixedRuleAndAdvancesEvenForZero)
 {

@@ -1,6 +1,7 @@
 // CalcOverlaps and CalcArea: the touching rule, containment, pair order, the listed batches
 // and sums, and random scenes against the plain pair loop.
 
+#include "layout.h"
 #include "reference.h"
 #include "scene.h"
 
@@ -12,8 +13,8 @@
 
 namespace {
 
-constexpr std::int32_t Width = 410;
-constexpr std::int32_t Height = 394;
+constexpr std::int32_t Width = Layout::ImagePaint.width();
+constexpr std::int32_t Height = Layout::ImagePaint.height();
 
 const std::vector<Box> FirstBatch = {
     {-43, -11, 53, 32},   {97, 49, 158, 94},   {0, 276, 40, 355},    {292, 84, 361, 181},

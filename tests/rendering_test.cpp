@@ -2,6 +2,7 @@
 // operation, and DrawAll against drawing each rectangle one by one and a per-pixel painter.
 
 #include "bitmap.h"
+#include "layout.h"
 #include "pixelcolor.h"
 #include "reference.h"
 #include "scene.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-constexpr int Width = 410;
-constexpr int Height = 394;
+constexpr int Width = Layout::ImagePaint.width();
+constexpr int Height = Layout::ImagePaint.height();
 
 TColor pixelAt(const Bitmap& bitmap, int x, int y)
 {

@@ -1,6 +1,7 @@
 // A long session of create, overlap and delete: memory comes back after every delete.
 
 #include "bitmap.h"
+#include "layout.h"
 #include "sanitizers.h"
 #include "scene.h"
 
@@ -16,8 +17,8 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-constexpr std::int32_t Width = 410;
-constexpr std::int32_t Height = 394;
+constexpr std::int32_t Width = Layout::ImagePaint.width();
+constexpr std::int32_t Height = Layout::ImagePaint.height();
 
 // Heap bytes the process holds right now; 0 when a tool such as valgrind has taken malloc
 // over, whose own leak check then stands in.

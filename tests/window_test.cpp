@@ -2,6 +2,7 @@
 // accessibility, and failures inside a command.
 
 #include "application.h"
+#include "failingnew.h"
 #include "imagecontrol.h"
 #include "mainwindow.h"
 
@@ -21,8 +22,6 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
-
-#include "failingnew.h"
 
 namespace {
 

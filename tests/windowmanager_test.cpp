@@ -2,6 +2,7 @@
 // window size, 626 x 513, is the outer size, frame included; the controls inside keep
 // their places whatever the frame takes.
 
+#include "layout.h"
 #include "xdotool.h"
 
 #include <QElapsedTimer>
@@ -16,10 +17,10 @@
 
 namespace {
 
-constexpr QSize OuterSize(626, 513);
-constexpr QRect DrawingArea(32, 32, 410, 394);
-constexpr QPoint CreateButton(464 + 68, 32 + 12);
-constexpr QPoint DeleteButton(464 + 68, 208 + 12);
+constexpr QSize OuterSize = Layout::Window;
+constexpr QRect DrawingArea = Layout::ImagePaint;
+constexpr QPoint CreateButton = Layout::Button_createRecht.center();
+constexpr QPoint DeleteButton = Layout::Button_delete.center();
 constexpr QRgb Black = 0xff000000;
 constexpr QRgb Green = 0xff008000;
 

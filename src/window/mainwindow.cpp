@@ -6,6 +6,7 @@
 #include "accessiblestepscrollbar.h"
 #include "captionfit.h"
 #include "imagecontrol.h"
+#include "layout.h"
 #include "stepscrollbar.h"
 
 #include <QAccessibleWidget>
@@ -14,18 +15,6 @@
 #include <QPushButton>
 
 namespace {
-
-// The window's layout, in logical pixels of its client area.
-constexpr QRect ImagePaintGeometry(32, 32, 410, 394);
-constexpr QRect Label1Geometry(464, 88, 113, 16);
-constexpr QRect Label_NumbersGeometry(579, 88, 21, 16);
-constexpr QRect Label_areaGeometry(467, 160, 119, 16);
-constexpr QRect Label2Geometry(464, 144, 122, 16);
-constexpr QRect Button_createRechtGeometry(464, 32, 137, 25);
-constexpr QRect Button_deleteGeometry(464, 208, 137, 25);
-constexpr QRect Button_OverlapGeometry(464, 112, 137, 25);
-constexpr QRect ScrollBar_NumbersGeometry(464, 64, 137, 16);
-constexpr QSize WindowSize(626, 513);
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text)
 {
@@ -81,23 +70,23 @@ TForm1::TForm1(QWidget* parent)
 
     ImagePaint = new ImageControl(client);
     ImagePaint->setObjectName(QStringLiteral("ImagePaint"));
-    ImagePaint->setGeometry(ImagePaintGeometry);
+    ImagePaint->setGeometry(Layout::ImagePaint);
     ImagePaint->setAccessibleName(QStringLiteral("Zeichenfläche"));
-    Label1 = makeLabel(client, "Label1", Label1Geometry, QStringLiteral("generate per Click: "));
+    Label1 = makeLabel(client, "Label1", Layout::Label1, QStringLiteral("generate per Click: "));
     Label_Numbers =
-        makeLabel(client, "Label_Numbers", Label_NumbersGeometry, QStringLiteral("___"));
+        makeLabel(client, "Label_Numbers", Layout::Label_Numbers, QStringLiteral("___"));
     Label_area =
-        makeLabel(client, "Label_area", Label_areaGeometry, QStringLiteral("_________________"));
-    Label2 = makeLabel(client, "Label2", Label2Geometry, QStringLiteral("Überlagerungsfläche:"));
-    Button_createRecht = makeButton(client, "Button_createRecht", Button_createRechtGeometry,
+        makeLabel(client, "Label_area", Layout::Label_area, QStringLiteral("_________________"));
+    Label2 = makeLabel(client, "Label2", Layout::Label2, QStringLiteral("Überlagerungsfläche:"));
+    Button_createRecht = makeButton(client, "Button_createRecht", Layout::Button_createRecht,
                                     QStringLiteral("Rechtecke erstellen"));
-    Button_delete = makeButton(client, "Button_delete", Button_deleteGeometry,
+    Button_delete = makeButton(client, "Button_delete", Layout::Button_delete,
                                QStringLiteral("Rechtecke löschen"));
-    Button_Overlap = makeButton(client, "Button_Overlap", Button_OverlapGeometry,
+    Button_Overlap = makeButton(client, "Button_Overlap", Layout::Button_Overlap,
                                 QStringLiteral("Überlagerungsflächen"));
     ScrollBar_Numbers = new StepScrollBar(client);
     ScrollBar_Numbers->setObjectName(QStringLiteral("ScrollBar_Numbers"));
-    ScrollBar_Numbers->setGeometry(ScrollBar_NumbersGeometry);
+    ScrollBar_Numbers->setGeometry(Layout::ScrollBar_Numbers);
     ScrollBar_Numbers->setPalette(QApplication::palette());
     ScrollBar_Numbers->setRange(1, 50);
     ScrollBar_Numbers->setSingleStep(1);
@@ -115,7 +104,7 @@ TForm1::TForm1(QWidget* parent)
     ScrollBar_Numbers->setAccessibleName(Label1->text().trimmed());
 
     fitCaptions();
-    client->setMinimumSize(Button_createRechtGeometry.right() + 1, ImagePaintGeometry.bottom() + 1);
+    client->setMinimumSize(Layout::Button_createRecht.right() + 1, Layout::ImagePaint.bottom() + 1);
     setWidget(client);
     resize(fittingSize());
 
@@ -145,16 +134,16 @@ QSize TForm1::fittingSize() const
 {
     // On a smaller screen the window is as large as the screen allows, and its scroll bars
     // reach what lies beyond.
-    return WindowSize.boundedTo(screen()->availableGeometry().size());
+    return Layout::Window.boundedTo(screen()->availableGeometry().size());
 }
 
 void TForm1::fitCaptions()
 {
     // One font for the whole window, narrowed until every caption fits its place.
     constexpr int buttonBevelAndAir = 16;
-    const int buttonText = Button_createRechtGeometry.width() - buttonBevelAndAir;
-    const int beforeCount = Label_NumbersGeometry.left() - Label1Geometry.left() - 2;
-    const int column = Button_createRechtGeometry.width();
+    const int buttonText = Layout::Button_createRecht.width() - buttonBevelAndAir;
+    const int beforeCount = Layout::Label_Numbers.left() - Layout::Label1.left() - 2;
+    const int column = Layout::Button_createRecht.width();
 
     QFont font = client->font();
     for (const QPushButton* button : {Button_createRecht, Button_delete, Button_Overlap})
