@@ -130,9 +130,9 @@ std::vector<TBaseRecht> cgalOverlaps(const std::vector<TBaseRecht>& rechts)
     std::vector<Box> boxes;
     boxes.reserve(rechts.size());
     for (std::size_t i = 0; i < rechts.size(); ++i) {
-        const TBaseRecht& r = rechts[i];
-        std::int32_t low[2] = {r.GetCorner(0, 0), r.GetCorner(0, 1)};
-        std::int32_t high[2] = {r.GetCorner(2, 0), r.GetCorner(2, 1)};
+        const TRect r = rechts[i].Rect();
+        std::int32_t low[2] = {r.Left, r.Top};
+        std::int32_t high[2] = {r.Right, r.Bottom};
         boxes.emplace_back(low, high, i);
     }
     std::vector<TBaseRecht> result;

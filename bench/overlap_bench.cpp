@@ -88,7 +88,8 @@ Bitmap& drawingArea()
 
 auto boxOf(const TBaseRecht& r)
 {
-    return std::tuple(r.GetCorner(0, 0), r.GetCorner(0, 1), r.GetCorner(2, 0), r.GetCorner(2, 1));
+    const TRect edges = r.Rect();
+    return std::tuple(edges.Left, edges.Top, edges.Right, edges.Bottom);
 }
 
 bool sameBoxes(const PairOverlaps& ours, const plain::RechtPtrList& theirs)
