@@ -45,8 +45,8 @@ constexpr const char* QtOptionsWithValue[] = {"platform",
                                               "qmljsdebugger"};
 constexpr const char* QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
-// The program's own options. Qt's (-platform, -style, -reverse, ...) are not listed unless
-// asked for: QApplication knows them all, and it takes them out of the arguments it leaves us.
+// The program's own options, and, where asked for, Qt's (-platform, -style, -reverse, ...),
+// hidden from the help: once QApplication runs it takes those out of the arguments itself.
 struct CommandLine {
     QCommandLineParser parser;
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
@@ -97,11 +97,13 @@ struct CommandLine {
 };
 
 // --help and --version are answered before any window system is needed, so they work
-// without a display. Unknown options are left to the second look: here they may be Qt's.
+// without a display. Where there is a display, mistakes are left to the second look, once
+// QApplication has taken out its own options.
 std::optional<int> answerWithoutWindow(int& argc, char* argv[])
 {
     const QCoreApplication application(argc, argv);
     CommandLine commandLine;
+    commandLine.acceptQtOptions(); // here they are still among the arguments
     commandLine.parser.parse(QCoreApplication::arguments());
     if (commandLine.parser.isSet(commandLine.help)) {
         print(stdout, commandLine.parser.helpText());
@@ -116,12 +118,8 @@ std::optional<int> answerWithoutWindow(int& argc, char* argv[])
     const bool display = qEnvironmentVariableIsSet("DISPLAY") ||
                          qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
                          qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-    if (!display) {
-        CommandLine withQt;
-        withQt.acceptQtOptions();
-        if (const auto refused = withQt.refuseMistakes(QCoreApplication::arguments()))
-            return refused;
-    }
+    if (!display)
+        return commandLine.refuseMistakes(QCoreApplication::arguments());
     return std::nullopt;
 }
 

@@ -447,10 +447,7 @@ private slots:
         QFETCH(bool, managed);
         QProcess windowManager;
         if (managed) {
-            windowManager.start(QStringLiteral("openbox"), {});
-            QVERIFY2(windowManager.waitForStarted(), "openbox starts");
-            // Desktops are known once a window manager looks after the screen.
-            QTRY_VERIFY_WITH_TIMEOUT(xdotool({"get_num_desktops"}).has_value(), 20000);
+            QVERIFY2(startWindowManager(windowManager), "openbox looks after the screen");
         }
         auto build = [](Program& program) {
             return program.start() && program.keys({"Tab", "Tab", "Tab", "End"}) &&

@@ -79,22 +79,6 @@ public:
         return result;
     }
 
-    bool hasWindowManager() const
-    {
-        static constexpr char name[] = "_NET_SUPPORTING_WM_CHECK";
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-        if (!atom)
-            return false;
-        xcb_get_property_reply_t* property = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, root(), atom->atom, XCB_ATOM_WINDOW, 0, 1),
-            nullptr);
-        const bool found = property && xcb_get_property_value_length(property) > 0;
-        std::free(atom);
-        std::free(property);
-        return found;
-    }
-
 private:
     xcb_connection_t* connection;
 };
@@ -159,9 +143,7 @@ class WindowManager : public QObject {
     void start(bool managed)
     {
         if (managed) {
-            windowManager.start(QStringLiteral("openbox"), {});
-            QVERIFY(windowManager.waitForStarted());
-            QTRY_VERIFY_WITH_TIMEOUT(server.hasWindowManager(), 20000);
+            QVERIFY2(startWindowManager(windowManager), "openbox looks after the screen");
         }
         program.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), {});
         QVERIFY(program.waitForStarted());
@@ -198,7 +180,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!qgetenv("OVERLAP_EXECUTABLE").isEmpty(), "OVERLAP_EXECUTABLE names the program");
-        QVERIFY2(!XServer().hasWindowManager(), "the test starts its own window manager");
+        QVERIFY2(!hasWindowManager(), "the test starts its own window manager");
     }
 
     void outerSizeIsTheStoredSize_data()

@@ -67,7 +67,7 @@ void LayeredPainter::paintBelow(const TRect& rect, QRgb pen, QRgb brush)
         const RowRule rule = rowRule(rect.Left, rect.Top, rect.Right, rect.Bottom, y);
         std::int32_t x = first;
         while (x < end) {
-            line[x] = (x < rule.brushBegin || x >= rule.brushEnd) ? pen : brush;
+            line[x] = rule.at(x, pen, brush);
             close(row, x, y);
             x = nextOpen(row, x + 1);
         }
@@ -97,7 +97,7 @@ void LayeredPainter::paintPairsBelow(const std::vector<TRect>& rects, QRgb pen, 
                 IntersectRect(overlap, rect, rects[static_cast<std::size_t>(above[x])]);
                 const RowRule rule =
                     rowRule(overlap.Left, overlap.Top, overlap.Right, overlap.Bottom, y);
-                line[x] = (x < rule.brushBegin || x >= rule.brushEnd) ? pen : brush;
+                line[x] = rule.at(x, pen, brush);
                 close(row, x, y);
             }
         });

@@ -13,6 +13,11 @@
 struct RowRule {
     std::int32_t brushBegin;
     std::int32_t brushEnd;
+
+    template <class Color> constexpr Color at(std::int32_t x, Color pen, Color brush) const
+    {
+        return x < brushBegin || x >= brushEnd ? pen : brush;
+    }
 };
 
 constexpr RowRule rowRule(std::int32_t left, std::int32_t top, std::int32_t right,

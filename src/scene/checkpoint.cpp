@@ -4,8 +4,8 @@
 
 void SceneCheckpoint::keep(const Scene& scene, const QImage& shown)
 {
-    kept = false;
-    overlaps = scene.OverlapList; // the one step that takes memory, done first
+    kept = false; // until everything is kept: the copies may run out of memory
+    overlaps = scene.OverlapList;
     if (picture.width() != shown.width() || picture.height() != shown.height()) {
         picture.setWidth(shown.width());
         picture.setHeight(shown.height());

@@ -105,11 +105,11 @@ void MemoryReserve::refill() noexcept
         if (!heapBlock && (heapBlock = std::malloc(HeapBlock)))
             std::memset(heapBlock, 0, HeapBlock); // touched, so that it is really there
     }
+    if (bytes == Full)
+        return; // the usual case, before every command: nothing to do
 #if defined(__GLIBC__)
     malloc_trim(0); // what else the report freed goes back, so that the block fits again
 #endif
-    if (bytes == Full)
-        return;
     if (block)
         munmap(block, bytes); // a part held is taken again within the larger block
     block = nullptr;
