@@ -106,11 +106,7 @@ public:
         if (!found)
             return false;
         window = *found;
-        const auto client = clientOrigin(window.toUInt());
-        if (!client)
-            return false;
-        origin = *client;
-        return true;
+        return clientOrigin(window.toUInt()).has_value();
     }
 
     bool click(QPoint at, int times = 1)
@@ -224,9 +220,11 @@ public:
         }
     }
 
-    // What the screen shows of a part of the window.
+    // What the screen shows of a part of the window. Where the window is, is asked each
+    // time: a window manager may still move it after it first shows.
     QImage grab(const QRect& part) const
     {
+        const QPoint origin = clientOrigin(window.toUInt()).value_or(QPoint());
         return QGuiApplication::primaryScreen()
             ->grabWindow(0, origin.x() + part.x(), origin.y() + part.y(), part.width(),
                          part.height())
@@ -263,8 +261,6 @@ private:
                        {"--pid", QString::number(process.processId()), limit})
             .has_value();
     }
-
-    QPoint origin;
 };
 
 } // namespace
