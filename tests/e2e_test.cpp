@@ -486,16 +486,16 @@ private slots:
         const QImage sum = program.grab(AreaCaption);
         QVERIFY2(sum != caption, "the sum is shown");
         QVERIFY(program.closeAndExitsWithZero());
+        windowManager.kill();
+        windowManager.waitForFinished();
 
-        Program reference; // never ran short, and alone on the screen
+        Program reference; // never ran short, and alone on a screen without a window manager
         QVERIFY(build(reference));
         QVERIFY(reference.click(CreateButton));
         QVERIFY(reference.click(OverlapButton));
         QVERIFY(reference.shows(expected.picture.image(), "short-reference"));
         QVERIFY2(reference.grab(AreaCaption) == sum, "the exact sum");
         QVERIFY(reference.closeAndExitsWithZero());
-        windowManager.kill();
-        windowManager.waitForFinished();
     }
 
     // Succeed, fail once, succeed again under the same limit, and give all memory back.
