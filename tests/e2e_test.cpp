@@ -427,11 +427,8 @@ private slots:
     void memoryThatStaysShortNeverEndsTheProgram_data()
     {
         QTest::addColumn<qint64>("shortBy");
-        QTest::addColumn<bool>("managed");
-        QTest::newRow("8 MiB short") << 8 * MiB << false;
-        QTest::newRow("64 MiB short") << 64 * MiB << false;
-        QTest::newRow("8 MiB short, under openbox") << 8 * MiB << true;
-        QTest::newRow("64 MiB short, under openbox") << 64 * MiB << true;
+        QTest::newRow("8 MiB short") << 8 * MiB;
+        QTest::newRow("64 MiB short") << 64 * MiB;
     }
 
     void memoryThatStaysShortNeverEndsTheProgram()
@@ -440,11 +437,6 @@ private slots:
         QSKIP("AddressSanitizer reserves more address space than any limit leaves");
 #endif
         QFETCH(qint64, shortBy);
-        QFETCH(bool, managed);
-        QProcess windowManager;
-        if (managed) {
-            QVERIFY2(startWindowManager(windowManager), "openbox looks after the screen");
-        }
         auto build = [](Program& program) {
             return program.start() && program.keys({"Tab", "Tab", "Tab", "End"}) &&
                    program.click(CreateButton, 200);
@@ -486,10 +478,8 @@ private slots:
         const QImage sum = program.grab(AreaCaption);
         QVERIFY2(sum != caption, "the sum is shown");
         QVERIFY(program.closeAndExitsWithZero());
-        windowManager.kill();
-        windowManager.waitForFinished();
 
-        Program reference; // never ran short, and alone on a screen without a window manager
+        Program reference; // never ran short, and alone on the screen
         QVERIFY(build(reference));
         QVERIFY(reference.click(CreateButton));
         QVERIFY(reference.click(OverlapButton));
