@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QMessageBox>
@@ -153,6 +154,15 @@ CommandRunner::CommandRunner(QWidget* window)
     box->show();
     box->hide();
     box->setAttribute(Qt::WA_DontShowOnScreen, false);
+    // Nor does a window shown off the screen get the memory its picture reaches the screen
+    // in (on X11, shared with the server); made now, at the box's size, the first showing
+    // finds it instead of needing it.
+    if (QBackingStore* store = box->backingStore()) {
+        const QRect whole(QPoint(), box->size());
+        store->resize(whole.size());
+        store->beginPaint(whole);
+        store->endPaint();
+    }
 }
 
 void CommandRunner::run(const std::function<void()>& command, const std::function<void()>& undo)
