@@ -552,6 +552,26 @@ private slots:
         QCOMPARE(form->scene().RechtList.size(), 20u);
     }
 
+    // A paint that runs out of memory leaves its part of the window blank; it is tried again
+    // a moment later, with no other event to cause it, and only until it succeeds.
+    void aPaintThatRunsOutOfMemoryIsTriedAgain()
+    {
+        struct FailsFirstPaint : QWidget {
+            int paints = 0;
+            void paintEvent(QPaintEvent*) override
+            {
+                if (++paints == 1)
+                    throw std::bad_alloc();
+            }
+        } widget;
+        widget.resize(40, 40);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QTRY_COMPARE_WITH_TIMEOUT(widget.paints, 2, 5000);
+        QTest::qWait(1500);
+        QCOMPARE(widget.paints, 2);
+    }
+
     void accessibleValueGoesToTheNearestEnd_data()
     {
         QTest::addColumn<QVariant>("value");
