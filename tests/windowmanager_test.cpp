@@ -3,6 +3,7 @@
 // their places whatever the frame takes.
 
 #include "layout.h"
+#include "windowmanager.h"
 #include "xdotool.h"
 
 #include <QElapsedTimer>

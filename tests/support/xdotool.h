@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 #include <optional>
 
 // Runs a tool to its end: its standard output, trimmed, or nothing when it fails.
@@ -33,24 +32,4 @@ inline std::optional<QString> form1Of(qint64 pid)
     if (!found || found->isEmpty())
         return std::nullopt;
     return found->split(u'\n').first();
-}
-
-// Whether a window manager looks after the screen: desktops are known only then.
-inline bool hasWindowManager()
-{
-    return xdotool({"get_num_desktops"}).has_value();
-}
-
-// Starts openbox and waits until it looks after the screen.
-inline bool startWindowManager(QProcess& windowManager)
-{
-    windowManager.start(QStringLiteral("openbox"), {});
-    if (!windowManager.waitForStarted())
-        return false;
-    for (int tries = 0; tries < 400; ++tries) {
-        if (hasWindowManager())
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
 }
