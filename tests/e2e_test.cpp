@@ -5,6 +5,7 @@
 #include "bitmap.h"
 #include "layout.h"
 #include "scene.h"
+#include "windowmanager.h"
 #include "xdotool.h"
 
 #include <QElapsedTimer>
@@ -13,10 +14,12 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -92,6 +95,8 @@ struct ExpectedPicture {
     std::int64_t overlap() { return scene.OverlapCommand(picture.canvas()); }
     void remove() { scene.DeleteCommand(picture.canvas()); }
 };
+
+enum class Outcome { Reported, Shown, Neither };
 
 // One run of the program, seen from outside.
 class Program {
@@ -170,21 +175,26 @@ public:
                         QString::number(process.processId()), "--name", "^overlap$"});
     }
 
-    // A failure is reported: in the error box, answered as above, or, when not even the
-    // box can be shown, on standard error.
-    bool reportsFailure(const QImage& before)
+    // What a command under a memory limit came to: it failed and the failure was reported,
+    // in the error box, answered as above, or, when not even the box could be shown, on
+    // standard error; or it found room after all and its result, done, shows.
+    Outcome failsOrShows(const QImage& before, const QImage& done)
     {
         QElapsedTimer timer;
         timer.start();
-        while (running() && timer.elapsed() < 5000) {
+        while (running() && timer.elapsed() < 20000) {
             if (errorBox())
-                return answersErrorBox(before);
+                return answersErrorBox(before) ? Outcome::Reported : Outcome::Neither;
             standardError += process.readAllStandardError();
-            if (standardError.contains("Out of memory"))
-                return true;
+            if (standardError.contains("Out of memory")) {
+                standardError.clear(); // the next report is another line
+                return Outcome::Reported;
+            }
+            if (drawingArea() == done)
+                return Outcome::Shown;
             QTest::qWait(50);
         }
-        return false;
+        return Outcome::Neither;
     }
 
     bool running() const { return process.state() == QProcess::Running; }
@@ -262,6 +272,51 @@ private:
             .has_value();
     }
 };
+
+// The commands that the memory tests repeat after the build.
+enum class Step { Create, Overlap };
+
+QPoint buttonOf(Step step)
+{
+    return step == Step::Create ? CreateButton : OverlapButton;
+}
+
+constexpr int BuildClicks = 200;
+constexpr int BuildCount = 50;
+
+// The picture after the build of 10,000 rectangles and then steps, each with fifty per create.
+QImage builtThen(const std::vector<Step>& steps)
+{
+    ExpectedPicture expected;
+    for (int i = 0; i < BuildClicks; ++i)
+        expected.scene.CreateRechtecke(BuildCount, DrawingArea.width(), DrawingArea.height());
+    expected.scene.DrawAll(expected.picture.canvas());
+    for (const Step step : steps) {
+        if (step == Step::Create)
+            expected.create(BuildCount);
+        else
+            expected.overlap();
+    }
+    return expected.picture.image().copy();
+}
+
+// Fifty per click, then 200 clicks on "Rechtecke erstellen". A window manager grabs every
+// press on a window and loses presses that come faster than it answers, so under one each
+// click waits for its batch on the screen, as a person watching would.
+bool buildTenThousand(Program& program, bool watching)
+{
+    if (!program.keys({"Tab", "Tab", "Tab", "End"}))
+        return false;
+    if (!watching)
+        return program.click(CreateButton, BuildClicks) && program.shows(builtThen({}), "built");
+    ExpectedPicture expected;
+    for (int i = 0; i < BuildClicks; ++i) {
+        expected.create(BuildCount);
+        if (!program.click(CreateButton) || !program.shows(expected.picture.image(), "built"))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -421,14 +476,18 @@ private slots:
     }
 
     // Memory that stays short after a failure: the limit below what the program uses, then
-    // the overlap command, three creates and some keys, round after round. Every command
-    // fails, is reported and changes nothing; the program lives on, and once memory is back
-    // it carries on as one that never ran short.
+    // the overlap command, three creates and some keys, round after round. Every command fails
+    // and is reported, or finds room after all (what other parts of the program gave back)
+    // and shows its result; the program lives on, and once memory is back it carries on as one
+    // that ran the same commands and never ran short.
     void memoryThatStaysShortNeverEndsTheProgram_data()
     {
         QTest::addColumn<qint64>("shortBy");
-        QTest::newRow("8 MiB short") << 8 * MiB;
-        QTest::newRow("64 MiB short") << 64 * MiB;
+        QTest::addColumn<bool>("managed");
+        QTest::newRow("8 MiB short") << 8 * MiB << false;
+        QTest::newRow("64 MiB short") << 64 * MiB << false;
+        QTest::newRow("8 MiB short, under openbox") << 8 * MiB << true;
+        QTest::newRow("64 MiB short, under openbox") << 64 * MiB << true;
     }
 
     void memoryThatStaysShortNeverEndsTheProgram()
@@ -437,53 +496,71 @@ private slots:
         QSKIP("AddressSanitizer reserves more address space than any limit leaves");
 #endif
         QFETCH(qint64, shortBy);
-        auto build = [](Program& program) {
-            return program.start() && program.keys({"Tab", "Tab", "Tab", "End"}) &&
-                   program.click(CreateButton, 200);
-        };
+        QFETCH(bool, managed);
+        QProcess windowManager;
+        if (managed) {
+            if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+                QSKIP("openbox is not installed");
+            QVERIFY2(startWindowManager(windowManager), "openbox looks after the screen");
+        }
         Program program;
-        ExpectedPicture expected;
-        QVERIFY(build(program));
-        for (int i = 0; i < 200; ++i)
-            expected.create(50);
-        const QImage before = expected.picture.image().copy();
-        QVERIFY(program.shows(before, "short-before"));
-        const QImage caption = program.grab(AreaCaption);
+        QVERIFY(program.start());
+        QVERIFY(buildTenThousand(program, managed));
 
+        std::vector<Step> ran; // the commands that succeeded after the build
+        QImage shown = builtThen(ran);
         QVERIFY(program.limitAddressSpace(program.addressSpaceInUse() - shortBy));
         for (int round = 1; round <= 3; ++round) {
-            const QByteArray where = "round " + QByteArray::number(round);
-            QVERIFY(program.click(OverlapButton));
-            QVERIFY2(program.reportsFailure(before), where + ", overlap: " + program.condition());
-            for (int create = 0; create < 3; ++create) {
-                QVERIFY(program.click(CreateButton));
-                QVERIFY2(program.reportsFailure(before),
-                         where + ", create: " + program.condition());
+            for (const Step step : {Step::Overlap, Step::Create, Step::Create, Step::Create}) {
+                const QByteArray where = "round " + QByteArray::number(round) +
+                                         (step == Step::Create ? ", create: " : ", overlap: ");
+                ran.push_back(step);
+                const QImage done = builtThen(ran);
+                ran.pop_back();
+                QVERIFY(program.click(buttonOf(step)));
+                switch (program.failsOrShows(shown, done)) {
+                case Outcome::Reported:
+                    break;
+                case Outcome::Shown:
+                    ran.push_back(step);
+                    shown = done;
+                    break;
+                case Outcome::Neither:
+                    QFAIL(where + program.condition());
+                }
             }
             QVERIFY(program.keys({"Tab", "Right", "Left", "Tab", "Tab", "Tab"}));
-            QVERIFY2(program.running(), where + ", keys: " + program.condition());
+            QVERIFY2(program.running(),
+                     "round " + QByteArray::number(round) + ", keys: " + program.condition());
         }
 
         QVERIFY(program.liftAddressSpaceLimit());
-        QVERIFY2(program.shows(before, "short-after"), "the failed commands changed nothing");
-        QVERIFY2(program.grab(AreaCaption) == caption, "nor the area");
-        // Nor the random sequence: the next batch is the one a program that never ran short
-        // creates.
-        QVERIFY(program.click(CreateButton));
-        expected.create(50);
-        QVERIFY(program.shows(expected.picture.image(), "short-create"));
-        QVERIFY(program.click(OverlapButton));
-        expected.overlap();
-        QVERIFY(program.shows(expected.picture.image(), "short-overlap"));
+        QVERIFY2(program.shows(shown, "short-after"), "the failed commands changed nothing");
+        const QImage caption = program.grab(AreaCaption);
+        for (const Step step : {Step::Create, Step::Overlap}) {
+            ran.push_back(step);
+            QVERIFY(program.click(buttonOf(step)));
+            QVERIFY(program.shows(builtThen(ran), "short-then"));
+        }
         const QImage sum = program.grab(AreaCaption);
         QVERIFY2(sum != caption, "the sum is shown");
         QVERIFY(program.closeAndExitsWithZero());
+        windowManager.kill();
+        windowManager.waitForFinished();
 
-        Program reference; // never ran short, and alone on the screen
-        QVERIFY(build(reference));
-        QVERIFY(reference.click(CreateButton));
-        QVERIFY(reference.click(OverlapButton));
-        QVERIFY(reference.shows(expected.picture.image(), "short-reference"));
+        // The same commands in a program that never ran short, alone on a screen without a
+        // window manager: the same area, before and after the last two.
+        Program reference;
+        QVERIFY(reference.start());
+        QVERIFY(buildTenThousand(reference, false));
+        std::vector<Step> replayed;
+        for (const Step step : ran) {
+            if (replayed.size() == ran.size() - 2)
+                QVERIFY2(reference.grab(AreaCaption) == caption, "nor the area");
+            replayed.push_back(step);
+            QVERIFY(reference.click(buttonOf(step)));
+            QVERIFY(reference.shows(builtThen(replayed), "short-reference"));
+        }
         QVERIFY2(reference.grab(AreaCaption) == sum, "the exact sum");
         QVERIFY(reference.closeAndExitsWithZero());
     }
