@@ -7,6 +7,7 @@
 #include "scene.h"
 #include "windowmanager.h"
 #include "xdotool.h"
+#include "xserver.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,7 +21,6 @@
 #include <functional>
 #include <optional>
 #include <vector>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -32,49 +32,6 @@ constexpr QRect CreateButtonArea = Layout::Button_createRecht;
 constexpr QRect AreaCaption = Layout::Label_area;
 constexpr qint64 KiB = 1024;
 constexpr qint64 MiB = 1024 * KiB;
-
-// Where the window's client area lies on the screen. Under a window manager the window is
-// framed, and xdotool gives the frame's corner instead.
-std::optional<QPoint> clientOrigin(xcb_window_t window)
-{
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr);
-    std::optional<QPoint> origin;
-    if (reply)
-        origin = QPoint(reply->dst_x, reply->dst_y);
-    std::free(reply);
-    xcb_disconnect(connection);
-    return origin;
-}
-
-// What a window manager sends when the user closes a window.
-void sendCloseRequest(xcb_window_t window)
-{
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    auto atom = [&](const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr);
-        const xcb_atom_t result = reply->atom;
-        std::free(reply);
-        return result;
-    };
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = atom("WM_PROTOCOLS");
-    event.data.data32[0] = atom("WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    // Checked, so that the server has taken the event before the connection closes.
-    std::free(xcb_request_check(
-        connection, xcb_send_event_checked(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                                           reinterpret_cast<const char*>(&event))));
-    xcb_disconnect(connection);
-}
 
 // The same commands on a scene of our own, drawn into a picture of the drawing area's size.
 struct ExpectedPicture {
@@ -91,6 +48,14 @@ struct ExpectedPicture {
     {
         scene.Numbers = count;
         scene.CreateCommand(picture.canvas(), DrawingArea.width(), DrawingArea.height());
+    }
+    // A burst of clicks on "Rechtecke erstellen": the screen shows only the last picture,
+    // which is the same as drawing once after all the batches.
+    void createBurst(int clicks, int count)
+    {
+        for (int i = 0; i < clicks; ++i)
+            scene.CreateRechtecke(count, DrawingArea.width(), DrawingArea.height());
+        scene.DrawAll(picture.canvas());
     }
     std::int64_t overlap() { return scene.OverlapCommand(picture.canvas()); }
     void remove() { scene.DeleteCommand(picture.canvas()); }
@@ -111,7 +76,7 @@ public:
         if (!found)
             return false;
         window = *found;
-        return clientOrigin(window.toUInt()).has_value();
+        return !server.client(window.toUInt()).isEmpty();
     }
 
     bool click(QPoint at, int times = 1)
@@ -211,7 +176,7 @@ public:
 
     bool closeAndExitsWithZero()
     {
-        sendCloseRequest(window.toUInt());
+        server.sendCloseRequest(window.toUInt());
         return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
                process.exitCode() == 0;
     }
@@ -234,7 +199,9 @@ public:
     // time: a window manager may still move it after it first shows.
     QImage grab(const QRect& part) const
     {
-        const QPoint origin = clientOrigin(window.toUInt()).value_or(QPoint());
+        // Under a window manager the window is framed, and xdotool would give the frame's
+        // corner instead.
+        const QPoint origin = server.client(window.toUInt()).topLeft();
         return QGuiApplication::primaryScreen()
             ->grabWindow(0, origin.x() + part.x(), origin.y() + part.y(), part.width(),
                          part.height())
@@ -246,6 +213,7 @@ public:
     QString window;
 
 private:
+    XServer server;
     QByteArray standardError; // read so far
     QImage drawingArea() const { return grab(DrawingArea); }
 
@@ -288,9 +256,7 @@ constexpr int BuildCount = 50;
 QImage builtThen(const std::vector<Step>& steps)
 {
     ExpectedPicture expected;
-    for (int i = 0; i < BuildClicks; ++i)
-        expected.scene.CreateRechtecke(BuildCount, DrawingArea.width(), DrawingArea.height());
-    expected.scene.DrawAll(expected.picture.canvas());
+    expected.createBurst(BuildClicks, BuildCount);
     for (const Step step : steps) {
         if (step == Step::Create)
             expected.create(BuildCount);
@@ -419,9 +385,7 @@ private slots:
             }
             if (createClicks > 0) {
                 QVERIFY(program->click(CreateButton, createClicks));
-                for (int i = 0; i < createClicks; ++i)
-                    expected->scene.CreateRechtecke(50, DrawingArea.width(), DrawingArea.height());
-                expected->scene.DrawAll(expected->picture.canvas());
+                expected->createBurst(createClicks, 50);
             }
             const QImage before = createClicks > 0 ? expected->picture.image() : black;
             QVERIFY2(program->shows(before, "before-failure"), level);
@@ -579,10 +543,8 @@ private slots:
             return program.shows(expected.picture.image(), name);
         };
         auto build = [&] {
-            for (int i = 0; i < 200; ++i)
-                expected.scene.CreateRechtecke(50, DrawingArea.width(), DrawingArea.height());
-            expected.scene.DrawAll(expected.picture.canvas());
-            return program.click(CreateButton, 200) && shows("build");
+            expected.createBurst(BuildClicks, BuildCount);
+            return program.click(CreateButton, BuildClicks) && shows("build");
         };
         auto create = [&](const char* name) {
             expected.create(50);

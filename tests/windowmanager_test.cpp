@@ -5,16 +5,13 @@
 #include "layout.h"
 #include "windowmanager.h"
 #include "xdotool.h"
+#include "xserver.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
-#include <cstdlib>
-#include <cstring>
-#include <optional>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -24,65 +21,6 @@ constexpr QPoint CreateButton = Layout::Button_createRecht.center();
 constexpr QPoint DeleteButton = Layout::Button_delete.center();
 constexpr QRgb Black = 0xff000000;
 constexpr QRgb Green = 0xff008000;
-
-// A connection of our own to the X server, to look at windows as a window manager does.
-class XServer {
-public:
-    XServer()
-        : connection(xcb_connect(nullptr, nullptr))
-    {}
-    ~XServer() { xcb_disconnect(connection); }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-
-    xcb_window_t root() const
-    {
-        return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    }
-
-    // The window's area inside its frame, in root coordinates.
-    QRect client(xcb_window_t window) const
-    {
-        xcb_get_geometry_reply_t* geometry =
-            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-        xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
-            connection, xcb_translate_coordinates(connection, window, root(), 0, 0), nullptr);
-        QRect result;
-        if (geometry && origin)
-            result = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-        std::free(geometry);
-        std::free(origin);
-        return result;
-    }
-
-    // The size on the screen of the window with everything a window manager put around it:
-    // the window below the root that holds it, borders included.
-    QSize outer(xcb_window_t window) const
-    {
-        for (;;) {
-            xcb_query_tree_reply_t* tree =
-                xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
-            if (!tree)
-                return {};
-            const xcb_window_t parent = tree->parent;
-            std::free(tree);
-            if (parent == root())
-                break;
-            window = parent;
-        }
-        xcb_get_geometry_reply_t* geometry =
-            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-        if (!geometry)
-            return {};
-        const QSize result(geometry->width + 2 * geometry->border_width,
-                           geometry->height + 2 * geometry->border_width);
-        std::free(geometry);
-        return result;
-    }
-
-private:
-    xcb_connection_t* connection;
-};
 
 QImage grab(const QRect& area)
 {
