@@ -2,6 +2,7 @@
 // settings that must precede the application (malloc's heaps, the scale), and the window.
 
 #include "application.h"
+#include "displaycheck.h"
 #include "mainwindow.h"
 
 #include <QApplication>
@@ -18,15 +19,19 @@
 namespace {
 
 constexpr int UsageError = 2;
+constexpr int WriteError = 1;
 
-void print(std::FILE* stream, const QString& text)
+// Whether all of text reached the stream: a full disk or a closed pipe is a failure to report.
+bool print(std::FILE* stream, const QString& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    const QByteArray bytes = text.toLocal8Bit();
+    return std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream) ==
+               std::size_t(bytes.size()) &&
+           std::fflush(stream) == 0;
 }
 
 // Qt's own options, which QApplication takes out of the arguments once it runs: those that
-// name something take a value. Needed only where QApplication cannot run for want of a
-// display, to tell them from mistakes.
+// name something take a value.
 constexpr const char* QtOptionsWithValue[] = {"platform",
                                               "platformpluginpath",
                                               "platformtheme",
@@ -45,8 +50,8 @@ constexpr const char* QtOptionsWithValue[] = {"platform",
                                               "qmljsdebugger"};
 constexpr const char* QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
-// The program's own options, and, where asked for, Qt's (-platform, -style, -reverse, ...),
-// hidden from the help: once QApplication runs it takes those out of the arguments itself.
+// The program's own options, and Qt's (-platform, -style, -reverse, ...), hidden from the
+// help.
 struct CommandLine {
     QCommandLineParser parser;
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
@@ -62,10 +67,6 @@ struct CommandLine {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption(help);
         parser.addOption(version);
-    }
-
-    void acceptQtOptions()
-    {
         for (const char* name : QtOptionsWithValue) {
             QCommandLineOption option(QString::fromLatin1(name), QString(),
                                       QStringLiteral("value"));
@@ -79,54 +80,45 @@ struct CommandLine {
         }
     }
 
-    // The arguments parsed, or the refusal of what is neither an option nor expected.
-    std::optional<int> refuseMistakes(const QStringList& arguments)
+    // The refusal of what is neither an option nor expected, if there is any.
+    std::optional<QString> mistake(const QStringList& arguments)
     {
-        QString error;
         if (!parser.parse(arguments))
-            error = parser.errorText();
-        else if (!parser.positionalArguments().isEmpty())
-            error = QStringLiteral("Unexpected argument: '%1'.")
-                        .arg(parser.positionalArguments().constFirst());
-        else
-            return std::nullopt;
-        print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") + error +
-                          QStringLiteral("\n\n") + parser.helpText());
-        return UsageError;
+            return parser.errorText();
+        if (!parser.positionalArguments().isEmpty())
+            return QStringLiteral("Unexpected argument: '%1'.")
+                .arg(parser.positionalArguments().constFirst());
+        return std::nullopt;
     }
 };
 
-// --help and --version are answered before any window system is needed, so they work
-// without a display. Where there is a display, mistakes are left to the second look, once
-// QApplication has taken out its own options.
+// Writes an answer to standard output; one that cannot be written is a failure.
+int answer(const QString& text)
+{
+    if (print(stdout, text))
+        return 0;
+    print(stderr, QCoreApplication::applicationName() +
+                      QStringLiteral(": cannot write to standard output\n"));
+    return WriteError;
+}
+
+// --help, --version and mistakes are answered before any window system is needed, so that
+// they work whether a display is there, unreachable or missing.
 std::optional<int> answerWithoutWindow(int& argc, char* argv[])
 {
     const QCoreApplication application(argc, argv);
     CommandLine commandLine;
-    commandLine.acceptQtOptions(); // here they are still among the arguments
-    commandLine.parser.parse(QCoreApplication::arguments());
-    if (commandLine.parser.isSet(commandLine.help)) {
-        print(stdout, commandLine.parser.helpText());
-        return 0;
+    if (const auto refused = commandLine.mistake(QCoreApplication::arguments())) {
+        print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") + *refused +
+                          QStringLiteral("\n\n") + commandLine.parser.helpText());
+        return UsageError;
     }
-    if (commandLine.parser.isSet(commandLine.version)) {
-        print(stdout, QCoreApplication::applicationName() + u' ' +
-                          QCoreApplication::applicationVersion() + u'\n');
-        return 0;
-    }
-    // With no display QApplication would end the program before it could refuse a mistake.
-    const bool display = qEnvironmentVariableIsSet("DISPLAY") ||
-                         qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
-                         qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-    if (!display)
-        return commandLine.refuseMistakes(QCoreApplication::arguments());
+    if (commandLine.parser.isSet(commandLine.help))
+        return answer(commandLine.parser.helpText());
+    if (commandLine.parser.isSet(commandLine.version))
+        return answer(QCoreApplication::applicationName() + u' ' +
+                      QCoreApplication::applicationVersion() + u'\n');
     return std::nullopt;
-}
-
-// Once QApplication has taken out Qt's options, anything left is a mistake.
-std::optional<int> rejectLeftovers()
-{
-    return CommandLine().refuseMistakes(QCoreApplication::arguments());
 }
 
 } // namespace
@@ -158,9 +150,11 @@ int main(int argc, char* argv[])
     const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&isNumber);
     if (isNumber && scale > 0 && scale < 1)
         qputenv("QT_SCALE_FACTOR", "1");
-    Application application(argc, argv);
-    if (const auto rejected = rejectLeftovers())
-        return *rejected;
+    std::optional<Application> application;
+    {
+        const DisplayCheck check; // without a display: one line and exit code 1
+        application.emplace(argc, argv);
+    }
     // Every control sits at a fixed position: -reverse must not mirror them.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 

@@ -20,17 +20,27 @@ struct Run {
     QString out, err;
 };
 
-// Runs the program with no display at all, as over ssh without X forwarding.
-std::optional<Run> runWithoutDisplay(const QStringList& arguments)
+// An X display that no server answers.
+const QString Unreachable = QStringLiteral(":4711");
+
+// Runs the program with no display at all, as over ssh without X forwarding, or with display
+// naming one; its standard output goes to out where that is given.
+std::optional<Run> runWithoutDisplay(const QStringList& arguments,
+                                     const QString& display = QString(),
+                                     const QString& out = QString())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         environment.remove(QString::fromLatin1(name));
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
     // A login session has one; without it Qt warns on stderr.
     const QTemporaryDir runtime;
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (!out.isEmpty())
+        process.setStandardOutputFile(out);
     process.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), arguments);
     // A program that opened a window instead of answering would still be running.
     if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit) {
@@ -99,6 +109,7 @@ private slots:
     void answers_data()
     {
         QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("display"); // none where empty
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("out"); // patterns for the whole output
         QTest::addColumn<QString>("err");
@@ -112,39 +123,57 @@ private slots:
                    usage;
         };
         const QString nothing;
-        QTest::newRow("help") << QStringList{"--help"} << 0 << usage << nothing;
-        QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << nothing;
-        QTest::newRow("version") << QStringList{"--version"} << 0 << version << nothing;
-        QTest::newRow("-v") << QStringList{"-v"} << 0 << version << nothing;
+        const QString none;
+        QTest::newRow("help") << QStringList{"--help"} << none << 0 << usage << nothing;
+        QTest::newRow("-h") << QStringList{"-h"} << none << 0 << usage << nothing;
+        QTest::newRow("version") << QStringList{"--version"} << none << 0 << version << nothing;
+        QTest::newRow("-v") << QStringList{"-v"} << none << 0 << version << nothing;
         QTest::newRow("version after Qt's options")
-            << QStringList{"-reverse", "-style", "fusion", "--version"} << 0 << version << nothing;
+            << QStringList{"-reverse", "-style", "fusion", "--version"} << none << 0 << version
+            << nothing;
         // Qt's -platform works: with it, even refusals need no display.
-        QTest::newRow("unknown option") << QStringList{"-platform", "offscreen", "--colour"} << 2
-                                        << nothing << refusal("Unknown option 'colour'.");
-        QTest::newRow("unknown short option") << QStringList{"-platform", "offscreen", "-x"} << 2
-                                              << nothing << refusal("Unknown option 'x'.");
-        QTest::newRow("argument") << QStringList{"-platform", "offscreen", "picture.png"} << 2
-                                  << nothing << refusal("Unexpected argument: 'picture.png'.");
+        QTest::newRow("unknown option") << QStringList{"-platform", "offscreen", "--colour"} << none
+                                        << 2 << nothing << refusal("Unknown option 'colour'.");
+        QTest::newRow("unknown short option") << QStringList{"-platform", "offscreen", "-x"} << none
+                                              << 2 << nothing << refusal("Unknown option 'x'.");
+        QTest::newRow("argument") << QStringList{"-platform", "offscreen", "picture.png"} << none
+                                  << 2 << nothing << refusal("Unexpected argument: 'picture.png'.");
         QTest::newRow("argument after Qt's options")
-            << QStringList{"-platform", "offscreen", "-style", "fusion", "-reverse", "again"} << 2
-            << nothing << refusal("Unexpected argument: 'again'.");
+            << QStringList{"-platform", "offscreen", "-style", "fusion", "-reverse", "again"}
+            << none << 2 << nothing << refusal("Unexpected argument: 'again'.");
         // Without -platform there is no display at all, and still the program answers.
         QTest::newRow("unknown option, no display")
-            << QStringList{"--colour"} << 2 << nothing << refusal("Unknown option 'colour'.");
-        QTest::newRow("argument, no display") << QStringList{"picture.png"} << 2 << nothing
+            << QStringList{"--colour"} << none << 2 << nothing
+            << refusal("Unknown option 'colour'.");
+        QTest::newRow("argument, no display") << QStringList{"picture.png"} << none << 2 << nothing
                                               << refusal("Unexpected argument: 'picture.png'.");
         QTest::newRow("unknown option after Qt's, no display")
-            << QStringList{"-style=fusion", "-reverse", "-x"} << 2 << nothing
+            << QStringList{"-style=fusion", "-reverse", "-x"} << none << 2 << nothing
             << refusal("Unknown option 'x'.");
+        // Where no display opens, one line says what was tried, and the program ends.
+        QTest::newRow("no display") << QStringList{} << none << 1 << nothing
+                                    << QStringLiteral("overlap: cannot open a display: tried "
+                                                      "xcb \\(DISPLAY not set\\)\n");
+        QTest::newRow("unreachable display")
+            << QStringList{} << Unreachable << 1 << nothing
+            << QStringLiteral("overlap: cannot open a display: tried xcb \\(DISPLAY '%1'\\)\n")
+                   .arg(Unreachable);
+        QTest::newRow("unknown option, unreachable display")
+            << QStringList{"--bogus"} << Unreachable << 2 << nothing
+            << refusal("Unknown option 'bogus'.");
+        QTest::newRow("argument, unreachable display")
+            << QStringList{"picture.png"} << Unreachable << 2 << nothing
+            << refusal("Unexpected argument: 'picture.png'.");
     }
 
     void answers()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QString, display);
         QFETCH(int, exitCode);
         QFETCH(QString, out);
         QFETCH(QString, err);
-        const auto run = runWithoutDisplay(arguments);
+        const auto run = runWithoutDisplay(arguments, display);
         QVERIFY2(run, "the program answers and ends");
         QCOMPARE(run->exitCode, exitCode);
         for (const auto& [seen, pattern] : {std::pair{run->out, out}, std::pair{run->err, err}}) {
@@ -152,6 +181,25 @@ private slots:
                                            QRegularExpression::DotMatchesEverythingOption);
             QVERIFY2(whole.match(seen).hasMatch(), qPrintable(seen));
         }
+    }
+
+    // An answer that cannot be written, to a full disk, is a failure, not a success.
+    void unwritableAnswersFail_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("help") << QStringList{"--help"};
+        QTest::newRow("version") << QStringList{"--version"};
+    }
+
+    void unwritableAnswersFail()
+    {
+        QFETCH(QStringList, arguments);
+        if (!QFile::exists(QStringLiteral("/dev/full")))
+            QSKIP("needs /dev/full, a device that is always full");
+        const auto run = runWithoutDisplay(arguments, QString(), QStringLiteral("/dev/full"));
+        QVERIFY2(run, "the program answers and ends");
+        QCOMPARE(run->exitCode, 1);
+        QCOMPARE(run->err, QStringLiteral("overlap: cannot write to standard output\n"));
     }
 
     // The layout is fixed: -reverse must not mirror the scroll bar or the captions.
