@@ -167,8 +167,9 @@ private slots:
         stop();
     }
 
-    // On a screen smaller than the window, it opens as large as the screen, and a control
-    // out of sight is scrolled into view when it takes the focus, and works there.
+    // On a screen smaller than the window, it opens as large as the screen, with the control
+    // that has the focus in sight; another control is scrolled into view when it takes the
+    // focus, and works there.
     void aSmallScreenReachesEveryControl_data() { outerSizeIsTheStoredSize_data(); }
 
     void aSmallScreenReachesEveryControl()
@@ -182,17 +183,18 @@ private slots:
             return;
         QTRY_COMPARE_WITH_TIMEOUT(server.outer(window), screen, 20000);
 
-        // The controls lie right of what the screen shows, and come into view as they take
-        // the focus; there they work.
+        // "Rechtecke erstellen" has the focus, in sight, and Space on it creates.
         const QRect client = server.client(window);
         const QRect view = client.adjusted(0, 0, -24, -24); // inside the scroll bars
-        QVERIFY(!showsAControl(grab(view)));
-        const QString id = QString::number(window);
-        QVERIFY(xdotool({"windowfocus", "--sync", id, "key", "Tab"})); // "Rechtecke löschen"
         QTRY_VERIFY_WITH_TIMEOUT(showsAControl(grab(view)), 20000);
         QVERIFY(!showsRed(grab(view)));
-        QVERIFY(xdotool({"key", "Tab", "Tab", "Tab", "space"})); // "Rechtecke erstellen"
+        const QString id = QString::number(window);
+        QVERIFY(xdotool({"windowfocus", "--sync", id, "key", "space"}));
         QTRY_VERIFY_WITH_TIMEOUT(showsRed(grab(view)), 20000);
+        // "Rechtecke löschen", below the screen's edge, comes into view and deletes.
+        QVERIFY(xdotool({"key", "Tab", "space"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!showsRed(grab(view)), 20000);
+        QVERIFY(showsAControl(grab(view)));
 
         stop();
     }

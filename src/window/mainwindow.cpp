@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace {
 
@@ -96,7 +97,6 @@ TForm1::TForm1(QWidget* parent)
     setTabOrder(Button_createRecht, Button_delete);
     setTabOrder(Button_delete, Button_Overlap);
     setTabOrder(Button_Overlap, ScrollBar_Numbers);
-    Button_createRecht->setFocus();
 
     // Screen readers announce each value with the caption that names it.
     Label1->setBuddy(ScrollBar_Numbers);
@@ -106,6 +106,7 @@ TForm1::TForm1(QWidget* parent)
     fitCaptions();
     client->setMinimumSize(Layout::Button_createRecht.right() + 1, Layout::ImagePaint.bottom() + 1);
     setWidget(client);
+    Button_createRecht->setFocus(); // once inside the window, whose focus it then is
     resize(fittingSize());
 
     // Bound after the stored position is in place, so construction raises no change.
@@ -126,8 +127,24 @@ bool TForm1::event(QEvent* event)
         frameGeometry() != geometry()) {
         outerSizeKept = true;
         resize(fittingSize() - (frameGeometry().size() - size()));
+        revealFocus();
     }
     return QScrollArea::event(event);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    // Once the scroll bars are laid out for the size the window shows at.
+    if (!event->spontaneous())
+        QMetaObject::invokeMethod(this, &TForm1::revealFocus, Qt::QueuedConnection);
+}
+
+void TForm1::revealFocus()
+{
+    // On a screen smaller than the window, what a key would act on must be in sight.
+    if (QWidget* focused = focusWidget())
+        ensureWidgetVisible(focused);
 }
 
 QSize TForm1::fittingSize() const

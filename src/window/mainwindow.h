@@ -27,6 +27,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
@@ -37,6 +38,7 @@ private:
 
     void runCommand(const std::function<void(Canvas&)>& command);
     QSize fittingSize() const; // the stored outer size, within the screen
+    void revealFocus();
     void fitCaptions();
     void setAreaCaption(const QString& text);
     static void setCaption(QLabel* label, const QString& text);
