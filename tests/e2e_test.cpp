@@ -16,7 +16,9 @@
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -63,12 +65,33 @@ struct ExpectedPicture {
 
 enum class Outcome { Reported, Shown, Neither };
 
+// Whether a picture shows a control or a box as the platform draws them: mostly a light face,
+// with dark text or edges on it. Blank, it would be one colour, or what lay beneath.
+bool drawnAsAControl(const QImage& picture)
+{
+    qsizetype light = 0, dark = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            const int lowest = std::min({qRed(p), qGreen(p), qBlue(p)});
+            const int highest = std::max({qRed(p), qGreen(p), qBlue(p)});
+            light += lowest >= 0xc0;
+            dark += highest < 0x60;
+        }
+    }
+    const qsizetype all = qsizetype(picture.width()) * picture.height();
+    return all > 0 && light * 2 >= all && dark * 100 >= all;
+}
+
 // One run of the program, seen from outside.
 class Program {
 public:
     bool start(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
         process.setProcessEnvironment(environment);
+        if (!standardError.open())
+            return false;
+        process.setStandardErrorFile(standardError.fileName());
         process.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), {});
         if (!process.waitForStarted())
             return false;
@@ -125,8 +148,18 @@ public:
         std::optional<QString> box;
         while (!(box = errorBox()) && running() && timer.elapsed() < 20000)
             QTest::qWait(50);
-        if (!box || !changesFrom(before) ||
-            !xdotool({"windowfocus", "--sync", box->split(u'\n').first(), "key", "Return"}))
+        if (!box)
+            return false;
+        const QString id = box->split(u'\n').first();
+        // Drawn at once: its message and button, not a blank patch or an empty frame.
+        while (!drawnAsAControl(grabWindow(id)) && timer.elapsed() < 20000)
+            QTest::qWait(50);
+        if (!drawnAsAControl(grabWindow(id))) {
+            grabWindow(id).save(QStringLiteral("e2e-error-box.png"));
+            qWarning("the error box is blank: e2e-error-box.png");
+            return false;
+        }
+        if (!changesFrom(before) || !xdotool({"windowfocus", "--sync", id, "key", "Return"}))
             return false;
         while (errorBox() && timer.elapsed() < 40000)
             QTest::qWait(50);
@@ -145,16 +178,14 @@ public:
     // standard error; or it found room after all and its result, done, shows.
     Outcome failsOrShows(const QImage& before, const QImage& done)
     {
+        const qsizetype reportsBefore = said().count("Out of memory");
         QElapsedTimer timer;
         timer.start();
         while (running() && timer.elapsed() < 20000) {
             if (errorBox())
                 return answersErrorBox(before) ? Outcome::Reported : Outcome::Neither;
-            standardError += process.readAllStandardError();
-            if (standardError.contains("Out of memory")) {
-                standardError.clear(); // the next report is another line
+            if (said().count("Out of memory") > reportsBefore)
                 return Outcome::Reported;
-            }
             if (drawingArea() == done)
                 return Outcome::Shown;
             QTest::qWait(50);
@@ -164,10 +195,17 @@ public:
 
     bool running() const { return process.state() == QProcess::Running; }
 
+    // All the program wrote to standard error so far.
+    QByteArray said() const
+    {
+        QFile file(standardError.fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     // For a failure message: whether the program still runs, and what it wrote.
     QByteArray condition()
     {
-        QByteArray said = process.readAllStandardError().right(400);
+        QByteArray said = this->said().right(400);
         if (running())
             return "running; " + said;
         return "ended with status " + QByteArray::number(process.exitCode()) +
@@ -209,12 +247,32 @@ public:
             .convertToFormat(QImage::Format_RGB32);
     }
 
+    // What the screen shows of another window of the program, inside its frame.
+    QImage grabWindow(const QString& id) const
+    {
+        const QRect area = server.client(id.toUInt());
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Whether the buttons and the scroll bar are drawn, not left blank.
+    bool controlsAreDrawn() const
+    {
+        for (const QRect& control : {Layout::Button_createRecht, Layout::Button_Overlap,
+                                     Layout::Button_delete, Layout::ScrollBar_Numbers})
+            if (!drawnAsAControl(grab(control)))
+                return false;
+        return true;
+    }
+
     QProcess process;
     QString window;
 
 private:
     XServer server;
-    QByteArray standardError; // read so far
+    QTemporaryFile standardError; // read from a file, whole, at every look
     QImage drawingArea() const { return grab(DrawingArea); }
 
     qint64 memoryStatus(const char* field) const
@@ -240,6 +298,17 @@ private:
             .has_value();
     }
 };
+
+// A session bus of the test's own, on which the program starts the accessibility bus that
+// screen readers use; its address, or nothing.
+QString startSessionBus(QProcess& bus)
+{
+    bus.start(QStringLiteral("dbus-daemon"),
+              {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    if (!bus.waitForStarted() || !bus.waitForReadyRead(20000))
+        return {};
+    return QString::fromUtf8(bus.readLine()).trimmed();
+}
 
 // The commands that the memory tests repeat after the build.
 enum class Step { Create, Overlap };
@@ -448,10 +517,12 @@ private slots:
     {
         QTest::addColumn<qint64>("shortBy");
         QTest::addColumn<bool>("managed");
-        QTest::newRow("8 MiB short") << 8 * MiB << false;
-        QTest::newRow("64 MiB short") << 64 * MiB << false;
-        QTest::newRow("8 MiB short, under openbox") << 8 * MiB << true;
-        QTest::newRow("64 MiB short, under openbox") << 64 * MiB << true;
+        QTest::addColumn<bool>("accessible"); // with a screen reader's bus
+        QTest::newRow("8 MiB short") << 8 * MiB << false << false;
+        QTest::newRow("64 MiB short") << 64 * MiB << false << false;
+        QTest::newRow("8 MiB short, under openbox") << 8 * MiB << true << false;
+        QTest::newRow("64 MiB short, under openbox") << 64 * MiB << true << false;
+        QTest::newRow("8 MiB short, under openbox, accessible") << 8 * MiB << true << true;
     }
 
     void memoryThatStaysShortNeverEndsTheProgram()
@@ -461,14 +532,26 @@ private slots:
 #endif
         QFETCH(qint64, shortBy);
         QFETCH(bool, managed);
+        QFETCH(bool, accessible);
         QProcess windowManager;
         if (managed) {
             if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
                 QSKIP("openbox is not installed");
             QVERIFY2(startWindowManager(windowManager), "openbox looks after the screen");
         }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcess sessionBus;
+        if (accessible) {
+            if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+                QSKIP("dbus-daemon is not installed");
+            const QString address = startSessionBus(sessionBus);
+            QVERIFY2(!address.isEmpty(), "a session bus for the accessibility bus to start on");
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+            environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"),
+                               QStringLiteral("1"));
+        }
         Program program;
-        QVERIFY(program.start());
+        QVERIFY(program.start(environment));
         QVERIFY(buildTenThousand(program, managed));
 
         std::vector<Step> ran; // the commands that succeeded after the build
@@ -499,7 +582,11 @@ private slots:
         }
 
         QVERIFY(program.liftAddressSpaceLimit());
+        // Whatever the shortage left blank is drawn again, with no input to cause it.
+        QTRY_VERIFY2_WITH_TIMEOUT(program.controlsAreDrawn(), "the buttons are drawn again", 1500);
         QVERIFY2(program.shows(shown, "short-after"), "the failed commands changed nothing");
+        const QByteArray said = program.said();
+        QVERIFY2(said.count("overlap: out of memory;") == 1, "said once for the shortage: " + said);
         const QImage caption = program.grab(AreaCaption);
         for (const Step step : {Step::Create, Step::Overlap}) {
             ran.push_back(step);
@@ -510,6 +597,8 @@ private slots:
         QVERIFY2(sum != caption, "the sum is shown");
         QVERIFY(program.closeAndExitsWithZero());
         windowManager.kill();
+        sessionBus.kill();
+        sessionBus.waitForFinished();
         windowManager.waitForFinished();
 
         // The same commands in a program that never ran short, alone on a screen without a

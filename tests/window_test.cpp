@@ -529,6 +529,32 @@ private slots:
         QTRY_VERIFY(scene.RechtList.empty());
     }
 
+    // Memory that runs out may spoil more than the command puts back: a paint that cannot
+    // get its picture draws nothing, without a word. Once memory is back, the window is
+    // painted again, with no input to cause it.
+    void theWindowIsPaintedAgainOnceMemoryIsBack()
+    {
+        constexpr std::size_t threshold = 64 * 1024;
+        fillListToCapacity(threshold);
+        Box seen;
+        closeNextBox(seen);
+        failingnew::fromSize = threshold;
+        click("Button_createRecht");
+        failingnew::fromSize = 0;
+        QCOMPARE(seen.text, QStringLiteral("Out of memory."));
+
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                paints += event->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        button("Button_delete")->installEventFilter(&counter); // not clicked, not changed
+        QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, 1500);
+    }
+
     // Running out of memory inside any handler, outside the commands too, drops that event
     // and nothing else: the window keeps working.
     void aFailureInsideAnyHandlerDropsOnlyItsEvent()

@@ -2,8 +2,6 @@
 
 #include "application.h"
 
-#include <QWidget>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -18,9 +16,6 @@
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
-    repaintLater.setSingleShot(true);
-    repaintLater.setInterval(500);
-    connect(&repaintLater, &QTimer::timeout, this, &Application::repaintWindows);
 #if defined(OVERLAP_XKB)
     // A key held down is repeated by the X server as releases and presses, which Qt tells
     // from real ones only when the next press has already arrived; under load it has not,
@@ -44,25 +39,13 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::bad_alloc&) {
-        // Nothing here may need memory: there is none.
-        std::fputs("overlap: out of memory; an event was dropped\n", stderr);
-        // What the paint was to draw stays blank until something repaints it; tried again
-        // later, and again while memory stays short, not at once, which would only fail again.
-        if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest) {
-            try {
-                repaintLater.start();
-            } catch (...) {
-                // Then the next command's picture is the next repaint.
-            }
-        }
+        shortage.began(event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest);
         return false;
     }
 }
 
-void Application::repaintWindows()
+void Application::memoryRanShort() noexcept
 {
-    for (QWidget* window : topLevelWidgets()) {
-        if (window->isVisible())
-            window->update();
-    }
+    if (auto* application = dynamic_cast<Application*>(QCoreApplication::instance()))
+        application->shortage.began(false);
 }

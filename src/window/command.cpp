@@ -3,6 +3,8 @@
 
 #include "command.h"
 
+#include "application.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBackingStore>
@@ -10,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QShowEvent>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,6 +96,14 @@ protected:
     {
         event->ignore();
         done(QMessageBox::Ok);
+    }
+
+    // Its picture was painted once off the screen; whether the screen was given it then
+    // depends on the platform, so it is painted again whenever it shows.
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        update();
     }
 };
 
@@ -192,6 +203,8 @@ void CommandRunner::run(const std::function<void()>& command, const std::functio
         reserve.release(); // room to restore the cursor and to show the box
     }
     report(failure);
+    if (describe(failure) == OutOfMemory)
+        Application::memoryRanShort(); // for what else the shortage spoiled
     reserve.refill();
 }
 
