@@ -16,8 +16,10 @@ by side. Exit 77 where a check cannot run here (ctest counts it as skipped).
 Usage: wayland_test.py CHECK PROGRAM PICTURES [--sanitized]
   PICTURES is the wayland_pictures helper: the expected pictures and the image work.
 """
+import atexit
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -30,6 +32,20 @@ BACKGROUND = "0xff808080"  # mid grey: neither the light nor the dark of a paint
 CHECK, PROGRAM, PICTURES = sys.argv[1:4]
 SANITIZED = "--sanitized" in sys.argv[4:]
 OUTPUTS = {"golden": (1024, 768), "errorbox": (1024, 768), "smallscreen": (320, 240)}
+
+
+STARTED = []  # what the check started, ended however the check ends
+
+
+@atexit.register
+def end_started():
+    for process in STARTED:
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=TIMEOUT_S)
+            except subprocess.TimeoutExpired:
+                process.kill()
 
 
 def fail(message):
@@ -140,17 +156,20 @@ class Screen:
             return None
         return tuple(where), path
 
-    def settled(self, differs_from=None):
+    def settled(self, what, differs_from=None):
         """A screenshot equal to the one before it (and unlike differs_from, if given)."""
-        last = self.shot()
-        while True:
+        last = [self.shot()]
+
+        def look():
             time.sleep(0.2)
             now = self.shot()
-            same = self.helper("changed", last, now) is None
-            os.remove(last)
-            last = now
+            same = self.helper("changed", last[0], now) is None
+            os.remove(last[0])
+            last[0] = now
             if same and (differs_from is None or self.helper("changed", differs_from, now)):
                 return now
+            return None
+        return wait_for(what, look)
 
 
 class Program:
@@ -160,6 +179,7 @@ class Program:
         env = dict(os.environ, QT_QPA_PLATFORM="wayland", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.stderr = open(os.path.join(folder, "program.stderr"), "w+", encoding="utf-8")
         self.process = subprocess.Popen([PROGRAM], env=env, stderr=self.stderr)
+        STARTED.append(self.process)
         self.app = wait_for("the program appears on the accessibility bus", self.application)
         self.window = wait_for("the window Form1", lambda: self.top_level("Form1"))
         self.buttons = {}
@@ -209,9 +229,6 @@ class Program:
             fail(f"the program ended with status {self.process.returncode}: "
                  f"{self.stderr.read()[-600:]}")
 
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(timeout=TIMEOUT_S)
 
 
 CREATE, OVERLAP, DELETE = "Rechtecke erstellen", "Überlagerungsflächen", "Rechtecke löschen"
@@ -244,13 +261,10 @@ def golden(screen, program):
 
 
 def errorbox(screen, program):
-    if SANITIZED:
-        print("SKIP: AddressSanitizer reserves more address space than any limit leaves")
-        sys.exit(SKIPPED)
     program.press(program.buttons[CREATE])
     at, shot = shows(screen, program, ["create"])
     os.remove(shot)
-    before = screen.settled()
+    before = screen.settled("the window does not settle after the first create")
 
     program.limit_address_space(program.address_space())
     program.press(program.buttons[CREATE])
@@ -300,29 +314,34 @@ def errorbox(screen, program):
 
 def smallscreen(screen, program_folder):
     width, height = OUTPUTS[CHECK]
-    empty = wait_for("weston does not paint its background", lambda: (
-        lambda shot: shot if screen.helper("shares", shot, "0", "0", str(width), str(height))
-        == [0, 0] else None)(screen.settled()))
+    def background_only():
+        shot = screen.settled("the empty screen does not settle")
+        if screen.helper("shares", shot, "0", "0", str(width), str(height)) == [0, 0]:
+            return shot
+        return None
+    empty = wait_for("weston does not paint its background", background_only)
 
     # What the compositor and Qt put around a window: measured on a window of our own.
     marker_png = os.path.join(screen.folder, "marker.png")
     env = dict(os.environ, QT_QPA_PLATFORM="wayland")
     marker = subprocess.Popen([PICTURES, "window", marker_png], env=env)
-    try:
-        client, shot = wait_for("the marker window does not show", lambda: os.path.exists(
-            marker_png) and screen.find(marker_png))
-        frame = screen.helper("changed", empty, screen.settled(empty))
-    finally:
-        marker.terminate()
-        marker.wait(timeout=TIMEOUT_S)
+    STARTED.append(marker)
+    client, _ = wait_for("the marker window does not show", lambda: os.path.exists(
+        marker_png) and screen.find(marker_png))
+    frame = screen.helper("changed", empty,
+                          screen.settled("the marker window does not settle", empty))
+    marker.terminate()
+    marker.wait(timeout=TIMEOUT_S)
+    with open(marker_png, "rb") as png:  # its size, from the PNG header
+        marker_w, marker_h = struct.unpack(">II", png.read(24)[16:24])
     left, top = client[0] - frame[0], client[1] - frame[1]
-    extra_w, extra_h = frame[2] - 120, frame[3] - 90
+    extra_w, extra_h = frame[2] - marker_w, frame[3] - marker_h
     print(f"a window's frame adds {extra_w} x {extra_h}; its inside starts at ({left}, {top})")
     wait_for("the marker window does not go", lambda: screen.helper(
         "changed", empty, screen.shot()) is None)
 
     program = Program(program_folder)
-    shown = screen.settled(empty)
+    shown = screen.settled("the window does not settle", empty)
     problems = []
     _, _, w, h = program.extents(program.window)
     if w + extra_w > width or h + extra_h > height:
@@ -344,7 +363,6 @@ def smallscreen(screen, program_folder):
                             f"button: {light}‰ light and {dark}‰ dark pixels")
         else:
             print(f"ok: {CREATE} shows at ({sx}, {sy})")
-    program.stop()
     if problems:
         fail("; ".join(problems) + f"; see {shown}")
 
@@ -355,14 +373,13 @@ def inner():
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     screen = Screen(folder)
+    if CHECK == "errorbox" and SANITIZED:
+        print("SKIP: AddressSanitizer reserves more address space than any limit leaves")
+        sys.exit(SKIPPED)
     if CHECK == "smallscreen":
         smallscreen(screen, folder)
     else:
-        program = Program(folder)
-        try:
-            {"golden": golden, "errorbox": errorbox}[CHECK](screen, program)
-        finally:
-            program.stop()
+        {"golden": golden, "errorbox": errorbox}[CHECK](screen, Program(folder))
     print(f"PASS: {CHECK} under Wayland")
 
 
