@@ -14,6 +14,7 @@ run_packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-co
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libxcb1-dev libcgal-dev
     clang libclang-rt-14-dev appstream desktop-file-utils man-db dpkg-dev lintian
     openbox dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
+test_packages+=(weston qt6-wayland) # the end-to-end tests under Wayland
 
 install_missing() {
     local missing=()
