@@ -122,8 +122,11 @@ TForm1::TForm1(QWidget* parent)
 bool TForm1::event(QEvent* event)
 {
     // The stored size is the outer one, frame included. The frame is known once a window
-    // manager has framed the window, which then moves it; without one there is none.
-    if (!outerSizeKept && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+    // manager has framed the window, which then moves it; where the window draws its own
+    // frame (Wayland), once it shows; without either there is none.
+    const QEvent::Type type = event->type();
+    if (!outerSizeKept &&
+        (type == QEvent::Move || type == QEvent::Resize || type == QEvent::ShowToParent) &&
         frameGeometry() != geometry()) {
         outerSizeKept = true;
         resize(fittingSize() - (frameGeometry().size() - size()));
