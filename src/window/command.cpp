@@ -10,6 +10,8 @@
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QShowEvent>
@@ -83,6 +85,14 @@ public:
         QObject::disconnect(buttons, nullptr, this, nullptr);
         QObject::connect(buttons, &QDialogButtonBox::clicked, this,
                          [this] { done(QMessageBox::Ok); });
+        // A title bar that the window draws itself (Wayland) centres the title over the whole
+        // width and puts three buttons over its right end: room for both, or it is cut.
+        if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+            constexpr int titleBarButtons = 80;
+            const int titleWidth = QFontMetrics(font()).horizontalAdvance(title);
+            grid->addItem(new QSpacerItem(titleWidth + 2 * titleBarButtons, 0), grid->rowCount(), 0,
+                          1, grid->columnCount());
+        }
     }
 
     void done(int result) override
