@@ -34,25 +34,30 @@ install_missing() {
 # What the test command ran, for its closing line.
 passed=0
 failed=0
+skipped=0
 
 # Runs the tests of one build folder and adds ctest's own counts to the summary. A failure
 # does not stop the run: the later stages still run and the summary counts it.
 run_ctest() {
-    local dir=$1 log summary total failures
+    local dir=$1 log summary total failures skips
     shift
     log=$(mktemp)
     env "$@" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" 2>&1 | tee "$log" || true
     summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" || true)
-    rm -f "$log"
     if [ -z "$summary" ]; then
+        rm -f "$log"
         echo "ctest in $dir ran no test" >&2
         failed=$((failed + 1))
         return
     fi
     total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
     failures=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$summary")
-    passed=$((passed + total - failures))
+    # ctest counts a skipped test among the passed ones; here it is counted apart.
+    skips=$(grep -cE '^[[:space:]]*[0-9]+ - .* \(Skipped\)$' "$log" || true)
+    rm -f "$log"
+    passed=$((passed + total - failures - skips))
     failed=$((failed + failures))
+    skipped=$((skipped + skips))
 }
 
 # Runs a check that is not a ctest test (the fuzz run, the package) and counts it as one.
@@ -108,7 +113,7 @@ test)
         -DOVERLAP_SANITIZE=ON -DOVERLAP_E2E_TESTS=ON
     run_ctest build/sanitize LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     count_check fuzz/run.sh 60 # a minute of fuzzing
-    echo "total: $passed passed, $failed failed"
+    echo "total: $passed passed, $failed failed, $skipped skipped"
     [ "$failed" -eq 0 ]
     ;;
 *)
