@@ -2,7 +2,9 @@
 // settings that must precede the application (malloc's heaps, the scale), and the window.
 
 #include "application.h"
+#include "heaptuning.h"
 #include "mainwindow.h"
+#include "usermessage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -11,17 +13,15 @@
 #include <cstdio>
 #include <optional>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace {
 
 constexpr int UsageError = 2;
 
 void print(std::FILE* stream, const QString& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    platform::tell(stream == stderr ? platform::Message::Error : platform::Message::Information,
+                   QCoreApplication::applicationName().toUtf8().constData(),
+                   text.toUtf8().constData());
 }
 
 // Qt's own options, which QApplication takes out of the arguments once it runs: those that
@@ -133,18 +133,7 @@ std::optional<int> rejectLeftovers()
 
 int main(int argc, char* argv[])
 {
-#if defined(__GLIBC__)
-    // One heap for every thread. When the main heap cannot grow, malloc would otherwise open
-    // another one, reserving 64 MiB of address space that it keeps for good.
-    mallopt(M_ARENA_MAX, 1);
-    // Large blocks (lists, pictures) always get their own mapping and give it back when
-    // freed. Left to itself, malloc raises this bound after each large free and keeps the
-    // next ones in its heap, which does not shrink after a delete.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    // Memory freed into the heap stays mapped until the error reporting trims it: what the
-    // reserve frees there is then usable even under a limit the process is already above.
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-#endif
+    platform::tuneHeap(); // before anything allocates much
     // The name titles the error box and, on X11, is the window class the desktop entry names.
     QCoreApplication::setApplicationName(QStringLiteral("overlap"));
     QCoreApplication::setApplicationVersion(QStringLiteral(OVERLAP_VERSION));
