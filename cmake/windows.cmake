@@ -42,8 +42,14 @@ if(CMAKE_CROSSCOMPILING)
                    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine-run.sh)
     # The tests are listed where they run, under Wine on the test's X server, not while
-    # building.
-    set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+    # building; Wine may take a while to start.
+    set(OVERLAP_GTEST_DISCOVERY DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+    # The Wine prefix is made while building, so that the first test does not wait for it.
+    add_custom_command(OUTPUT ${OVERLAP_WINEPREFIX}/.ready
+                       COMMAND ${PROJECT_BINARY_DIR}/wine-run.sh cmd /c exit
+                       DEPENDS ${PROJECT_BINARY_DIR}/wine-run.sh
+                       COMMENT "Making the Wine prefix")
+    add_custom_target(wineprefix ALL DEPENDS ${OVERLAP_WINEPREFIX}/.ready)
     # No offscreen plugin in Qt for Windows: the window's tests use the real platform.
     set(OVERLAP_TEST_PLATFORM windows)
     # Qt Test's plain log goes to the debugger, not to standard output, when there is no
