@@ -9,6 +9,7 @@ namespace platform {
 enum class Message { Information, Error };
 
 // text and title in UTF-8; Information goes to standard output, Error to standard error.
-void tell(Message kind, const char* title, const char* text) noexcept;
+// Whether all of it got there: a full disk or a closed pipe is a failure to report.
+bool tell(Message kind, const char* title, const char* text) noexcept;
 
 } // namespace platform

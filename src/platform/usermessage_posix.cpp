@@ -1,12 +1,15 @@
 #include "usermessage.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace platform {
 
-void tell(Message kind, const char*, const char* text) noexcept
+bool tell(Message kind, const char*, const char* text) noexcept
 {
-    std::fputs(text, kind == Message::Error ? stderr : stdout);
+    std::FILE* stream = kind == Message::Error ? stderr : stdout;
+    const std::size_t length = std::strlen(text);
+    return std::fwrite(text, 1, length, stream) == length && std::fflush(stream) == 0;
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <windows.h>
 
@@ -34,20 +35,21 @@ std::wstring wide(const char* utf8)
 
 } // namespace
 
-void tell(Message kind, const char* title, const char* text) noexcept
+bool tell(Message kind, const char* title, const char* text) noexcept
 {
     if (wantsMessageBox()) {
         try {
             const UINT icon = kind == Message::Error ? MB_ICONERROR : MB_ICONINFORMATION;
-            MessageBoxW(nullptr, wide(text).c_str(), wide(title).c_str(),
-                        MB_OK | MB_TOPMOST | MB_SETFOREGROUND | icon);
-            return;
+            if (MessageBoxW(nullptr, wide(text).c_str(), wide(title).c_str(),
+                            MB_OK | MB_TOPMOST | MB_SETFOREGROUND | icon) != 0)
+                return true;
         } catch (...) {
             // No memory for the wide text: the standard handles are all that is left.
         }
     }
-    std::fputs(text, kind == Message::Error ? stderr : stdout);
-    std::fflush(kind == Message::Error ? stderr : stdout);
+    std::FILE* stream = kind == Message::Error ? stderr : stdout;
+    const std::size_t length = std::strlen(text);
+    return std::fwrite(text, 1, length, stream) == length && std::fflush(stream) == 0;
 }
 
 } // namespace platform
