@@ -22,12 +22,11 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     list(APPEND OVERLAP_MINGW_RUNTIME ${path})
 endforeach()
 
-if(CMAKE_CROSSCOMPILING)
+if(CMAKE_CROSSCOMPILING AND OVERLAP_TESTS)
     # Tests and the program run under Wine, which finds the DLLs through WINEPATH, as Windows
     # paths on Wine's drive Z:.
     find_program(WINE wine REQUIRED)
     get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
-    cmake_path(GET qt_core_dll PARENT_PATH qt_bin)
     set(dll_folders)
     foreach(path IN LISTS OVERLAP_MINGW_RUNTIME qt_core_dll)
         cmake_path(GET path PARENT_PATH folder)
