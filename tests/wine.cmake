@@ -1,6 +1,9 @@
 # The Windows program under Wine, on the X server ctest runs under (./build.sh test brings
 # one): the end-to-end test, driven with keys by a host program of the Linux build, and the
 # zip and the installer, unpacked, installed, started and removed.
+message(STATUS "Windows build: the tests of the Linux window system (e2e, commandline.window, "
+               "windowmanager, accessibility over AT-SPI) and of the installed Linux files are "
+               "left out; e2e.wine and package.wine test the Windows program and packages")
 set(OVERLAP_WINE_E2E_DRIVER "" CACHE FILEPATH
     "The Linux build's wine_e2e_test, which drives overlap.exe under Wine")
 find_program(XDOTOOL xdotool)
