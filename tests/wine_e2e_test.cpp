@@ -53,13 +53,20 @@ public:
         return process.waitForStarted();
     }
 
+    // Asked again while the program runs: Wine makes and destroys windows while it starts,
+    // and xdotool gives up on one that goes while it looks.
     bool showsForm1()
     {
-        const auto found = form1Of(process.processId());
-        if (!found)
-            return false;
-        window = *found;
-        return !server.client(window.toUInt()).isEmpty();
+        QElapsedTimer timer;
+        timer.start();
+        while (running() && timer.elapsed() < 120000) {
+            if (const auto found = form1Of(process.processId())) {
+                window = *found;
+                return !server.client(window.toUInt()).isEmpty();
+            }
+            QTest::qWait(500);
+        }
+        return false;
     }
 
     // A visible window of the program titled exactly so, waited for.

@@ -40,8 +40,14 @@ starts_and_closes() { # program (Unix path)
     local pid window status=0
     "$wine" "$1" &
     pid=$!
-    window=$(timeout 120 xdotool search --sync --onlyvisible --pid "$pid" --name '^Form1$' |
-        head -n 1) || true
+    # Asked again and again rather than with --sync: Wine makes and destroys windows while it
+    # starts, and xdotool gives up on one that goes while it looks.
+    for _ in $(seq 240); do
+        window=$(xdotool search --onlyvisible --pid "$pid" --name '^Form1$' 2>/dev/null |
+            head -n 1) || true
+        [ -n "$window" ] || ! kill -0 "$pid" 2>/dev/null && break
+        sleep 0.5
+    done
     if [ -z "$window" ]; then
         kill "$pid" 2>/dev/null || true
         fail "$1 shows no window Form1"
