@@ -40,11 +40,13 @@ failed=0
 # Runs the tests of one build folder and adds ctest's own counts to the summary. A failure
 # does not stop the run: the later stages still run and the summary counts it.
 run_ctest() {
-    local dir=$1 log summary total failures
+    local dir=$1 log summary total failures skipped
     shift
     log=$(mktemp)
     env "$@" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" 2>&1 | tee "$log" || true
     summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" || true)
+    # ctest counts a test that skips itself among the passed; here it counts as neither.
+    skipped=$(grep -cE '^\s+[0-9]+ - .* \((Skipped|Disabled)\)$' "$log" || true)
     rm -f "$log"
     if [ -z "$summary" ]; then
         echo "ctest in $dir ran no test" >&2
@@ -53,7 +55,7 @@ run_ctest() {
     fi
     total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
     failures=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$summary")
-    passed=$((passed + total - failures))
+    passed=$((passed + total - failures - skipped))
     failed=$((failed + failures))
 }
 
