@@ -4,6 +4,9 @@
 #   ./build.sh test   install what is missing, build with warnings as errors, run every
 #                     test, build again with AddressSanitizer + UBSan and run them again,
 #                     then fuzz the scene for a minute; the last line counts what passed
+#   ./build.sh windows  install what is missing, cross-build overlap.exe for Windows and make
+#                     its zip and installer in build/windows/package (needs Qt for Windows:
+#                     OVERLAP_QT_MINGW, by default ../shared/qt6-mingw)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -36,28 +39,31 @@ passed=0
 failed=0
 skipped=0
 
-# Runs the tests of one build folder and adds ctest's own counts to the summary. A failure
-# does not stop the run: the later stages still run and the summary counts it.
+# Runs the tests of one build folder, under the command that follows it if any (env,
+# xvfb-run), and adds ctest's own counts to the summary. ctest counts a test that skips itself
+# among the passed; here it counts apart, and why it skipped is shown. A failure does not stop
+# the run: the later stages still run and the summary counts it.
 run_ctest() {
     local dir=$1 log summary total failures skips
     shift
     log=$(mktemp)
-    env "$@" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" 2>&1 | tee "$log" || true
+    "$@" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 2>&1 |
+        tee "$log" || true
+    grep -A1 ': Skipped$' "$dir/Testing/Temporary/LastTest.log" 2>/dev/null | grep -v '^--$' || true
     summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" || true)
+    skips=$(grep -cE '^[[:space:]]*[0-9]+ - .* \((Skipped|Disabled)\)$' "$log" || true)
+    rm -f "$log"
     if [ -z "$summary" ]; then
-        rm -f "$log"
         echo "ctest in $dir ran no test" >&2
         failed=$((failed + 1))
         return
     fi
     total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
     failures=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$summary")
-    # ctest counts a skipped test among the passed ones; here it is counted apart.
-    skips=$(grep -cE '^[[:space:]]*[0-9]+ - .* \(Skipped\)$' "$log" || true)
-    rm -f "$log"
     passed=$((passed + total - failures - skips))
     failed=$((failed + failures))
     skipped=$((skipped + skips))
+    echo "$dir: $((total - failures - skips)) passed, $failures failed, $skips skipped"
 }
 
 # Runs a check that is not a ctest test (the fuzz run, the package) and counts it as one.
@@ -96,6 +102,60 @@ configure_and_build() { # build dir, then extra CMake arguments
     cmake --build "$dir" --parallel "$jobs"
 }
 
+# Windows: Debian's MinGW-w64 and Qt's host tools build it, Wine runs it, NSIS packs it.
+windows_packages=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools googletest wine wine64
+    fonts-wine nsis zip unzip xz-utils xvfb xauth xdotool)
+# Qt for Windows, prebuilt (tools/build-qt-mingw.sh makes it): a folder holding its tarball
+# or the unpacked tree itself.
+qt_mingw_source=${OVERLAP_QT_MINGW:-../shared/qt6-mingw}
+
+qt_mingw_found() {
+    compgen -G "$qt_mingw_source/qt6-mingw-*.tar.xz" >/dev/null ||
+        [ -f "$qt_mingw_source/bin/Qt6Core.dll" ]
+}
+
+# Unpacks Qt for Windows into build/, builds GoogleTest from Debian's sources with the cross
+# compiler, then the Windows build in build/windows; extra CMake arguments follow.
+build_windows() {
+    local qt=$PWD/build/qt6-mingw gtest=$PWD/build/windows-googletest
+    local toolchain=$PWD/cmake/mingw-w64.cmake tarball
+    mkdir -p build
+    if [ -f "$qt_mingw_source/bin/Qt6Core.dll" ]; then
+        qt=$(cd "$qt_mingw_source" && pwd)
+    elif [ ! -f "$qt/bin/Qt6Core.dll" ]; then
+        tarball=$(compgen -G "$qt_mingw_source/qt6-mingw-*.tar.xz" | head -n 1)
+        tar -xJf "$tarball" -C build
+    fi
+    if [ ! -f "$gtest/lib/libgtest.a" ]; then
+        cmake -S /usr/src/googletest -B "$gtest/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest"
+        cmake --build "$gtest/build" --parallel "$jobs"
+        cmake --install "$gtest/build" >/dev/null
+    fi
+    configure_and_build build/windows -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$qt;$gtest" "$@"
+}
+
+# The Windows part of the test command, where Qt for Windows is found: the build and its tests
+# under Wine on an X server of their own (unit, window, end-to-end, packages).
+windows_tests() {
+    if ! qt_mingw_found; then
+        echo "Windows: no Qt for Windows in $qt_mingw_source (OVERLAP_QT_MINGW):" \
+            "the Windows build and its tests did not run"
+        return
+    fi
+    local start=$SECONDS
+    if ! build_windows -DOVERLAP_WERROR=ON \
+        -DOVERLAP_WINE_E2E_DRIVER="$PWD/build/ci/tests/wine_e2e_test"; then
+        echo "Windows: the build failed" >&2
+        failed=$((failed + 1))
+        return
+    fi
+    run_ctest build/windows xvfb-run -a -s "-screen 0 1024x768x24"
+    WINEPREFIX=$PWD/build/windows/wineprefix wineserver -k 2>/dev/null || true
+    echo "Windows under Wine: built and tested in $((SECONDS - start)) s"
+}
+
 case "$mode" in
 run)
     install_missing "${run_packages[@]}"
@@ -105,19 +165,32 @@ run)
     ;;
 test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
+    ! qt_mingw_found || install_missing "${windows_packages[@]}"
     configure_and_build build/ci -DCMAKE_BUILD_TYPE=Release -DOVERLAP_WERROR=ON \
         -DOVERLAP_E2E_TESTS=ON
     run_ctest build/ci
     count_check package_is_sound build/ci
     configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVERLAP_WERROR=ON \
         -DOVERLAP_SANITIZE=ON -DOVERLAP_E2E_TESTS=ON
-    run_ctest build/sanitize LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+    run_ctest build/sanitize env LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     count_check fuzz/run.sh 60 # a minute of fuzzing
+    windows_tests
     echo "total: $passed passed, $failed failed, $skipped skipped"
     [ "$failed" -eq 0 ]
     ;;
+windows)
+    qt_mingw_found || {
+        echo "No Qt for Windows in $qt_mingw_source: set OVERLAP_QT_MINGW" >&2
+        exit 1
+    }
+    install_missing "${run_packages[@]}" "${windows_packages[@]}"
+    build_windows
+    rm -rf build/windows/package
+    cpack --config build/windows/CPackConfig.cmake -B build/windows/package
+    ls -l build/windows/overlap.exe build/windows/package/overlap-*-win64.*
+    ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|windows" >&2
     exit 2
     ;;
 esac

@@ -198,8 +198,17 @@ struct Step {
     const char* name;
 };
 
+// MinGW's printf is C99's (__USE_MINGW_ANSI_STDIO), but GCC there checks formats as msvcrt's
+// unless told.
+#if defined(__MINGW32__)
+#define SCENE_PRINTF_FORMAT gnu_printf
+#else
+#define SCENE_PRINTF_FORMAT printf
+#endif
+
 // Aborts, so that the fuzzer keeps the input and a replay fails loudly.
-[[noreturn]] __attribute__((format(printf, 2, 3))) void fail(Step step, const char* format, ...)
+[[noreturn]] __attribute__((format(SCENE_PRINTF_FORMAT, 2, 3))) void fail(Step step,
+                                                                          const char* format, ...)
 {
     std::fprintf(stderr, "operation %zu (%s): ", step.index, step.name);
     std::va_list arguments;

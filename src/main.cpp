@@ -3,7 +3,9 @@
 
 #include "application.h"
 #include "displaycheck.h"
+#include "heaptuning.h"
 #include "mainwindow.h"
+#include "usermessage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -11,10 +13,6 @@
 #include <QIcon>
 #include <cstdio>
 #include <optional>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -24,10 +22,9 @@ constexpr int WriteError = 1;
 // Whether all of text reached the stream: a full disk or a closed pipe is a failure to report.
 bool print(std::FILE* stream, const QString& text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    return std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream) ==
-               std::size_t(bytes.size()) &&
-           std::fflush(stream) == 0;
+    return platform::tell(
+        stream == stderr ? platform::Message::Error : platform::Message::Information,
+        QCoreApplication::applicationName().toUtf8().constData(), text.toUtf8().constData());
 }
 
 // Qt's own options, which QApplication takes out of the arguments once it runs: those that
@@ -125,18 +122,7 @@ std::optional<int> answerWithoutWindow(int& argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-#if defined(__GLIBC__)
-    // One heap for every thread. When the main heap cannot grow, malloc would otherwise open
-    // another one, reserving 64 MiB of address space that it keeps for good.
-    mallopt(M_ARENA_MAX, 1);
-    // Large blocks (lists, pictures) always get their own mapping and give it back when
-    // freed. Left to itself, malloc raises this bound after each large free and keeps the
-    // next ones in its heap, which does not shrink after a delete.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    // Memory freed into the heap stays mapped until the error reporting trims it: what the
-    // reserve frees there is then usable even under a limit the process is already above.
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-#endif
+    platform::tuneHeap(); // before anything allocates much
     // The name titles the error box and, on X11, is the window class the desktop entry names.
     QCoreApplication::setApplicationName(QStringLiteral("overlap"));
     QCoreApplication::setApplicationVersion(QStringLiteral(OVERLAP_VERSION));

@@ -48,8 +48,12 @@ std::optional<Run> runWithoutDisplay(const QStringList& arguments,
         process.waitForFinished();
         return std::nullopt;
     }
-    return Run{process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
-               QString::fromLocal8Bit(process.readAllStandardError())};
+    // A terminal on Windows ends lines with CR LF.
+    const auto text = [](const QByteArray& bytes) {
+        return QString::fromLocal8Bit(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    };
+    return Run{process.exitCode(), text(process.readAllStandardOutput()),
+               text(process.readAllStandardError())};
 }
 
 // One run of the program's window on the test's X server.

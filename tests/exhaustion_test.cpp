@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <new>
+
+#if defined(__unix__)
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -30,6 +33,7 @@ constexpr std::int32_t Height = Layout::ImagePaint.height();
 
 void limitAddressSpace(std::size_t headroom)
 {
+#if defined(__unix__)
     std::size_t pages = 0;
     std::ifstream("/proc/self/statm") >> pages; // first field: the whole address space
     if (pages == 0)
@@ -42,6 +46,10 @@ void limitAddressSpace(std::size_t headroom)
     capped.rlim_cur = std::min(limit, capped.rlim_max);
     if (setrlimit(RLIMIT_AS, &capped) != 0)
         finish(11, "setrlimit failed");
+#else
+    (void)headroom;
+    finish(12, "no address-space limit on this system");
+#endif
 }
 
 bool same(const std::vector<TBaseRecht>& a, const std::vector<TBaseRecht>& b)
@@ -182,6 +190,9 @@ constexpr std::size_t Headroom = 256u << 20;
 
 TEST(MemoryExhaustion, FailsCleanlyAndTheSceneCarriesOn)
 {
+#if !defined(__unix__)
+    GTEST_SKIP() << "the address space is capped with setrlimit, which this system lacks";
+#endif
     if (OVERLAP_ASAN)
         GTEST_SKIP() << "AddressSanitizer reserves far more address space than any useful limit";
     // Each scenario in a freshly started child, so that no free memory left over from the

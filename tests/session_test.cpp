@@ -11,7 +11,7 @@
 #if OVERLAP_ASAN
 #include <sanitizer/lsan_interface.h>
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
+#elif defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
@@ -26,9 +26,11 @@ std::size_t heapInUse()
 {
 #if OVERLAP_ASAN
     return __sanitizer_get_current_allocated_bytes(); // mallinfo2 sees nothing under ASan
-#else
+#elif defined(__GLIBC__)
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd; // arena and mmap-ed blocks
+#else
+    return 0;
 #endif
 }
 
@@ -37,6 +39,9 @@ std::size_t heapInUse()
 // back, so that the session can go on for ever.
 TEST(LongSession, MemoryReturnsToItsStartAfterEveryDelete)
 {
+#if !OVERLAP_ASAN && !defined(__GLIBC__)
+    GTEST_SKIP() << "the heap is measured with glibc's mallinfo2, which this C library lacks";
+#endif
     Scene scene;
     Bitmap drawingArea;
     drawingArea.setWidth(Width);

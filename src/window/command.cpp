@@ -4,6 +4,8 @@
 #include "command.h"
 
 #include "application.h"
+#include "heaptuning.h"
+#include "memoryblock.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,11 +22,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <sys/mman.h>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -128,21 +125,16 @@ void MemoryReserve::refill() noexcept
             std::memset(heapBlock, 0, HeapBlock); // touched, so that it is really there
     }
     if (bytes == Full)
-        return; // the usual case, before every command: nothing to do
-#if defined(__GLIBC__)
-    malloc_trim(0); // what else the report freed goes back, so that the block fits again
-#endif
+        return;           // the usual case, before every command: nothing to do
+    platform::trimHeap(); // what else the report freed goes back, so that the block fits again
     if (block)
-        munmap(block, bytes); // a part held is taken again within the larger block
+        platform::unmapBlock(block, bytes); // a part held is taken again within the larger block
     block = nullptr;
     bytes = 0;
     // In small steps, so that little room is left untaken: the reserve is for the report,
     // not for the next command.
     for (std::size_t size = Full; size >= Least; size -= Least) {
-        // Populated, so that it also counts under limits that see only touched pages.
-        void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (mapped != MAP_FAILED) {
+        if (void* mapped = platform::mapBlock(size)) {
             block = mapped;
             bytes = size;
             return;
@@ -153,7 +145,7 @@ void MemoryReserve::refill() noexcept
 void MemoryReserve::release() noexcept
 {
     if (block)
-        munmap(block, bytes);
+        platform::unmapBlock(block, bytes);
     block = nullptr;
     bytes = 0;
     for (void*& heapBlock : heapBlocks) {

@@ -34,6 +34,10 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// The operator new above hands out malloc's memory; where GCC inlines a delete but not the
+// new it pairs with (MinGW), it takes free for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept
 {
     std::free(p);
@@ -43,3 +47,4 @@ void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+#pragma GCC diagnostic pop

@@ -1,0 +1,93 @@
+# The Windows build: a GUI program with its icon and version as resources, laid out for a zip
+# and an installer beside the Qt DLLs, plugins and MinGW runtime it needs; its tests run
+# under Wine when cross-built. Included before the sources; overlap_windows_program() once
+# the program's target exists.
+enable_language(RC)
+# printf as C99 has it (%zu, %lld), not as msvcrt.dll has it.
+add_compile_definitions(__USE_MINGW_ANSI_STDIO=1)
+
+# Everything in one folder, as a Windows program is unpacked or installed: Qt finds its
+# plugins beside the program.
+set(CMAKE_INSTALL_BINDIR .)
+
+# What the MinGW runtime consists of, where the compiler keeps it.
+set(OVERLAP_MINGW_RUNTIME)
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
+        message(FATAL_ERROR "The MinGW runtime's ${dll} is not where ${CMAKE_CXX_COMPILER} says")
+    endif()
+    file(REAL_PATH "${path}" path)
+    list(APPEND OVERLAP_MINGW_RUNTIME ${path})
+endforeach()
+
+if(CMAKE_CROSSCOMPILING AND OVERLAP_TESTS)
+    # Tests and the program run under Wine, which finds the DLLs through WINEPATH, as Windows
+    # paths on Wine's drive Z:.
+    find_program(WINE wine REQUIRED)
+    get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
+    set(dll_folders)
+    foreach(path IN LISTS OVERLAP_MINGW_RUNTIME qt_core_dll)
+        cmake_path(GET path PARENT_PATH folder)
+        list(APPEND dll_folders ${folder})
+    endforeach()
+    list(REMOVE_DUPLICATES dll_folders)
+    list(TRANSFORM dll_folders PREPEND "Z:")
+    string(REPLACE "/" "\\" OVERLAP_WINEPATH "${dll_folders}")
+    set(OVERLAP_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${PROJECT_BINARY_DIR}/wine-run.sh
+                   @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                   GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine-run.sh)
+    # The tests are listed where they run, under Wine on the test's X server, not while
+    # building; Wine may take a while to start.
+    set(OVERLAP_GTEST_DISCOVERY DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+    # The Wine prefix is made while building, so that the first test does not wait for it.
+    add_custom_command(OUTPUT ${OVERLAP_WINEPREFIX}/.ready
+                       COMMAND ${PROJECT_BINARY_DIR}/wine-run.sh cmd /c exit
+                       DEPENDS ${PROJECT_BINARY_DIR}/wine-run.sh
+                       COMMENT "Making the Wine prefix")
+    add_custom_target(wineprefix ALL DEPENDS ${OVERLAP_WINEPREFIX}/.ready)
+    # No offscreen plugin in Qt for Windows: the window's tests use the real platform.
+    set(OVERLAP_TEST_PLATFORM windows)
+    # Qt Test's plain log goes to the debugger, not to standard output, when there is no
+    # console, as under Wine; its TAP log goes to standard output.
+    set(OVERLAP_QTEST_OUTPUT -o -,tap)
+endif()
+
+# The zip and the installer: cpack --config <build>/CPackConfig.cmake
+set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_PACKAGE_VENDOR Overlap)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Overlap)
+set(CPACK_PACKAGE_EXECUTABLES overlap Overlap) # the Start-menu entry
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/data/icons/overlap.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/data/icons/overlap.ico)
+set(CPACK_NSIS_INSTALLED_ICON_NAME overlap.exe)
+set(CPACK_NSIS_DISPLAY_NAME Overlap)
+set(CPACK_NSIS_PACKAGE_NAME Overlap)
+set(CPACK_NSIS_URL_INFO_ABOUT ${PROJECT_HOMEPAGE_URL})
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_DEFINES "Target amd64-unicode") # a 64-bit installer for a 64-bit program
+
+function(overlap_windows_program target)
+    set(OVERLAP_ICO ${PROJECT_SOURCE_DIR}/data/icons/overlap.ico)
+    string(REPLACE "." "," OVERLAP_VERSION_COMMAS "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0")
+    configure_file(${PROJECT_SOURCE_DIR}/data/overlap.rc.in ${PROJECT_BINARY_DIR}/overlap.rc @ONLY)
+    target_sources(${target} PRIVATE ${PROJECT_BINARY_DIR}/overlap.rc)
+    set_source_files_properties(${PROJECT_BINARY_DIR}/overlap.rc PROPERTIES
+                                OBJECT_DEPENDS ${OVERLAP_ICO})
+    # No console window: Qt's entry point supplies WinMain.
+    set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+
+    # What the program loads, and no more: Qt's three libraries, the platform plugin and the
+    # style Qt picks on Windows, and the compiler's runtime.
+    install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
+                  ${OVERLAP_MINGW_RUNTIME}
+            DESTINATION .)
+    install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+endfunction()

@@ -1,0 +1,30 @@
+# The Windows program under Wine, on the X server ctest runs under (./build.sh test brings
+# one): the end-to-end test, driven with keys by a host program of the Linux build, and the
+# zip and the installer, unpacked, installed, started and removed.
+message(STATUS "Windows build: the tests of the Linux window system (e2e, commandline.window, "
+               "windowmanager, accessibility over AT-SPI) and of the installed Linux files are "
+               "left out; e2e.wine and package.wine test the Windows program and packages")
+set(OVERLAP_WINE_E2E_DRIVER "" CACHE FILEPATH
+    "The Linux build's wine_e2e_test, which drives overlap.exe under Wine")
+find_program(XDOTOOL xdotool)
+if(OVERLAP_WINE_E2E_DRIVER AND EXISTS "${OVERLAP_WINE_E2E_DRIVER}" AND XDOTOOL)
+    add_test(NAME e2e.wine COMMAND ${OVERLAP_WINE_E2E_DRIVER})
+    set_tests_properties(e2e.wine PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;OVERLAP_EXECUTABLE=$<TARGET_FILE:overlap>;OVERLAP_WINE=${CMAKE_CROSSCOMPILING_EMULATOR}"
+        RUN_SERIAL TRUE TIMEOUT 300)
+else()
+    message(STATUS "End-to-end test under Wine left out: it needs xdotool and the Linux "
+                   "build's wine_e2e_test (-DOVERLAP_WINE_E2E_DRIVER=<Linux build>/tests/wine_e2e_test)")
+endif()
+
+find_program(MAKENSIS makensis)
+find_program(UNZIP unzip)
+if(MAKENSIS AND UNZIP AND XDOTOOL)
+    add_test(NAME package.wine
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine_package_test.sh ${PROJECT_BINARY_DIR}
+                     ${CMAKE_CROSSCOMPILING_EMULATOR} ${PROJECT_VERSION})
+    set_tests_properties(package.wine PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
+else()
+    message(STATUS "Package test under Wine left out: it needs makensis, unzip and xdotool "
+                   "(Debian: nsis unzip xdotool)")
+endif()

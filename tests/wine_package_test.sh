@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The Windows packages, made with CPack and tried under Wine on a prefix of their own, where
+# nothing else is installed (no MinGW, no Qt, no WINEPATH):
+# - the zip holds the program, the Qt DLLs and plugins it loads, the MinGW runtime, and
+#   nothing more; unpacked, its program starts, shows Form1 and ends with 0 when closed;
+# - the installer installs silently (/S) with a Start-menu entry, its program starts and
+#   shows Form1, and the silent uninstall leaves no file behind.
+# Usage: wine_package_test.sh BUILD_DIR WINE_RUN VERSION (on an X server: DISPLAY set)
+set -euo pipefail
+build=$1 wine=$2 version=$3
+out=$build/package
+export OVERLAP_WINEPREFIX=$build/wineprefix-package OVERLAP_WINEPATH=
+drive_c=$OVERLAP_WINEPREFIX/drive_c
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+rm -rf "$out"
+cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out.log" 2>&1 || {
+    cat "$out.log"
+    fail "cpack"
+}
+zip=$out/overlap-$version-win64.zip
+installer=$out/overlap-$version-win64.exe
+[ -f "$zip" ] || fail "no $zip"
+[ -f "$installer" ] || fail "no $installer"
+
+expected="Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libgcc_s_seh-1.dll libstdc++-6.dll
+libwinpthread-1.dll overlap.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll"
+listed=$(unzip -Z1 "$zip" | grep -v '/$' | sed "s|^overlap-$version-win64/||" | LC_ALL=C sort)
+[ "$listed" = "$(tr ' ' '\n' <<<"$expected" | LC_ALL=C sort)" ] ||
+    fail "the zip holds: $(echo $listed)"
+echo "zip: $(echo $listed)"
+
+# Starts a Windows program, waits for its window Form1, closes it with Alt+F4 as a person
+# would, and wants exit status 0.
+starts_and_closes() { # program (Unix path)
+    local pid window status=0
+    "$wine" "$1" &
+    pid=$!
+    # Asked again and again rather than with --sync: Wine makes and destroys windows while it
+    # starts, and xdotool gives up on one that goes while it looks.
+    for _ in $(seq 240); do
+        window=$(xdotool search --onlyvisible --pid "$pid" --name '^Form1$' 2>/dev/null |
+            head -n 1) || true
+        [ -n "$window" ] || ! kill -0 "$pid" 2>/dev/null && break
+        sleep 0.5
+    done
+    if [ -z "$window" ]; then
+        kill "$pid" 2>/dev/null || true
+        fail "$1 shows no window Form1"
+    fi
+    xdotool windowfocus --sync "$window" key alt+F4
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "$1 ended with status $status when closed"
+    echo "$1: Form1 shown, closed with status 0"
+}
+
+# The prefix first, so that what it makes does not count as left behind.
+"$wine" wineboot >/dev/null 2>&1 || true
+WINEPREFIX=$OVERLAP_WINEPREFIX wineserver -w
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+unzip -q "$zip" -d "$unpacked"
+starts_and_closes "$unpacked/overlap-$version-win64/overlap.exe"
+
+# What the prefix holds before the installer runs, to compare with after the uninstaller;
+# users/ holds Wine's own per-user folders, where the uninstaller runs from a temporary copy.
+snapshot() { (cd "$drive_c" && find . -path ./users -prune -o -print | LC_ALL=C sort); }
+before=$(snapshot)
+
+"$wine" "$installer" /S
+WINEPREFIX=$OVERLAP_WINEPREFIX wineserver -w
+installed="$drive_c/Program Files/Overlap"
+for file in $expected Uninstall.exe; do
+    [ -f "$installed/$file" ] || fail "the installer left out $file"
+done
+shortcut=$(find "$drive_c" -path '*Start Menu/Programs/Overlap/Overlap.lnk' | head -n 1)
+[ -n "$shortcut" ] || fail "no Start-menu entry Overlap"
+echo "installed: $(cd "$installed" && find . -type f | LC_ALL=C sort | tr '\n' ' ')"
+echo "Start-menu entry: ${shortcut#"$drive_c"/}"
+starts_and_closes "$installed/overlap.exe"
+
+# The uninstaller copies itself away and returns at once; Wine's server waits for it.
+"$wine" "$installed/Uninstall.exe" /S
+WINEPREFIX=$OVERLAP_WINEPREFIX wineserver -w
+after=$(snapshot)
+left=$(comm -13 <(echo "$before") <(echo "$after"))
+[ -z "$left" ] || fail "left behind after uninstalling: $left"
+echo "uninstalled: no file left behind"
