@@ -2,9 +2,8 @@
 // clicks its buttons with the mouse, types on its keyboard, looks at the screen, and
 // closes the window.
 
-#include "bitmap.h"
+#include "expectedpicture.h"
 #include "layout.h"
-#include "scene.h"
 #include "windowmanager.h"
 #include "xdotool.h"
 #include "xserver.h"
@@ -34,34 +33,6 @@ constexpr QRect CreateButtonArea = Layout::Button_createRecht;
 constexpr QRect AreaCaption = Layout::Label_area;
 constexpr qint64 KiB = 1024;
 constexpr qint64 MiB = 1024 * KiB;
-
-// The same commands on a scene of our own, drawn into a picture of the drawing area's size.
-struct ExpectedPicture {
-    Scene scene;
-    Bitmap picture;
-
-    ExpectedPicture()
-    {
-        scene.InitBitmap(DrawingArea.width(), DrawingArea.height());
-        picture.setWidth(DrawingArea.width());
-        picture.setHeight(DrawingArea.height());
-    }
-    void create(int count)
-    {
-        scene.Numbers = count;
-        scene.CreateCommand(picture.canvas(), DrawingArea.width(), DrawingArea.height());
-    }
-    // A burst of clicks on "Rechtecke erstellen": the screen shows only the last picture,
-    // which is the same as drawing once after all the batches.
-    void createBurst(int clicks, int count)
-    {
-        for (int i = 0; i < clicks; ++i)
-            scene.CreateRechtecke(count, DrawingArea.width(), DrawingArea.height());
-        scene.DrawAll(picture.canvas());
-    }
-    std::int64_t overlap() { return scene.OverlapCommand(picture.canvas()); }
-    void remove() { scene.DeleteCommand(picture.canvas()); }
-};
 
 enum class Outcome { Reported, Shown, Neither };
 

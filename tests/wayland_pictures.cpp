@@ -15,9 +15,8 @@
 //                                                 window shows, saved to OUT.png, until ended
 // Exit 2 on a wrong command line or a picture that cannot be read or written.
 
-#include "bitmap.h"
+#include "expectedpicture.h"
 #include "layout.h"
-#include "scene.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -47,23 +46,19 @@ QImage load(const QString& path)
 
 int expected(const QString& path, const QStringList& steps)
 {
-    Scene scene;
-    Bitmap picture;
-    scene.InitBitmap(DrawingArea.width(), DrawingArea.height());
-    picture.setWidth(DrawingArea.width());
-    picture.setHeight(DrawingArea.height());
-    picture.image().fill(Qt::black); // what the drawing area shows before any command
+    ExpectedPicture expected;
+    expected.picture.image().fill(Qt::black); // what the drawing area shows before any command
     for (const QString& step : steps) {
         if (step == u"create")
-            scene.CreateCommand(picture.canvas(), DrawingArea.width(), DrawingArea.height());
+            expected.create(10);
         else if (step == u"overlap")
-            scene.OverlapCommand(picture.canvas());
+            expected.overlap();
         else if (step == u"delete")
-            scene.DeleteCommand(picture.canvas());
+            expected.remove();
         else
             return Usage;
     }
-    return picture.image().save(path) ? 0 : Usage;
+    return expected.picture.image().save(path) ? 0 : Usage;
 }
 
 bool rowsMatch(const QImage& screen, const QImage& part, int x, int y)

@@ -3,9 +3,8 @@
 // window as its close button does. OVERLAP_WINE names the command that runs a Windows
 // program, OVERLAP_EXECUTABLE the program.
 
-#include "bitmap.h"
+#include "expectedpicture.h"
 #include "layout.h"
-#include "scene.h"
 #include "xdotool.h"
 #include "xserver.h"
 
@@ -20,26 +19,6 @@
 namespace {
 
 constexpr QRect DrawingArea = Layout::ImagePaint;
-
-// The same commands on a scene of our own, drawn into a picture of the drawing area's size.
-struct ExpectedPicture {
-    Scene scene;
-    Bitmap picture;
-
-    ExpectedPicture()
-    {
-        scene.InitBitmap(DrawingArea.width(), DrawingArea.height());
-        picture.setWidth(DrawingArea.width());
-        picture.setHeight(DrawingArea.height());
-    }
-    void create(int count)
-    {
-        scene.Numbers = count;
-        scene.CreateCommand(picture.canvas(), DrawingArea.width(), DrawingArea.height());
-    }
-    void overlap() { scene.OverlapCommand(picture.canvas()); }
-    void remove() { scene.DeleteCommand(picture.canvas()); }
-};
 
 // A window of the program under Wine. Wine's windows carry the Unix process id of the
 // program, which is the one started here: the command that runs it ends in exec.
