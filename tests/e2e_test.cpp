@@ -4,6 +4,7 @@
 
 #include "expectedpicture.h"
 #include "layout.h"
+#include "screenwait.h"
 #include "windowmanager.h"
 #include "xdotool.h"
 #include "xserver.h"
@@ -86,19 +87,10 @@ public:
         return xdotool(QStringList{"windowfocus", "--sync", window, "key"} + names).has_value();
     }
 
-    // The screen follows a command within a moment; wait for it rather than guess.
     bool shows(const QImage& expected, const char* step)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 20000) {
-            if (drawingArea() == expected)
-                return true;
-            QTest::qWait(50);
-        }
-        drawingArea().save(QStringLiteral("e2e-%1-screen.png").arg(QLatin1String(step)));
-        expected.save(QStringLiteral("e2e-%1-expected.png").arg(QLatin1String(step)));
-        return false;
+        return comesToShow([this] { return drawingArea(); }, expected,
+                           QStringLiteral("e2e-") + QLatin1String(step));
     }
 
     bool changesFrom(const QImage& before)

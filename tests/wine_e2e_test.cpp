@@ -5,6 +5,7 @@
 
 #include "expectedpicture.h"
 #include "layout.h"
+#include "screenwait.h"
 #include "xdotool.h"
 #include "xserver.h"
 
@@ -70,19 +71,10 @@ public:
             .has_value();
     }
 
-    // The screen follows a command within a moment; wait for it rather than guess.
     bool shows(const QImage& expected, const char* step)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 20000) {
-            if (drawingArea() == expected)
-                return true;
-            QTest::qWait(50);
-        }
-        drawingArea().save(QStringLiteral("wine-%1-screen.png").arg(QLatin1String(step)));
-        expected.save(QStringLiteral("wine-%1-expected.png").arg(QLatin1String(step)));
-        return false;
+        return comesToShow([this] { return drawingArea(); }, expected,
+                           QStringLiteral("wine-") + QLatin1String(step));
     }
 
     bool running() const { return process.state() == QProcess::Running; }
