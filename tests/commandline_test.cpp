@@ -177,6 +177,10 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, out);
         QFETCH(QString, err);
+#if defined(Q_OS_WIN)
+        if (exitCode == 1)
+            QSKIP("a display to open is always there on Windows");
+#endif
         const auto run = runWithoutDisplay(arguments, display);
         QVERIFY2(run, "the program answers and ends");
         QCOMPARE(run->exitCode, exitCode);
