@@ -74,7 +74,7 @@ TEST(CreateRechtecke, SequenceGoesOnAcrossADelete)
     }
 }
 
-TEST(CreateRechtecke, CountOfZeroOrLessCreatesNothingAndDrawsNothing)
+TEST(CreateRechtecke, CountOfZeroOrLessCreatesNothingAndTakesNoRandomNumber)
 {
     for (std::int32_t count : {0, -1, std::numeric_limits<std::int32_t>::min()}) {
         Scene scene;

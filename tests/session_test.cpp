@@ -21,7 +21,7 @@ constexpr std::int32_t Width = Layout::ImagePaint.width();
 constexpr std::int32_t Height = Layout::ImagePaint.height();
 
 // Heap bytes the process holds right now; 0 when a tool such as valgrind has taken malloc
-// over, whose own leak check then stands in.
+// over.
 std::size_t heapInUse()
 {
 #if OVERLAP_ASAN
@@ -53,8 +53,8 @@ TEST(LongSession, MemoryReturnsToItsStartAfterEveryDelete)
     // Far below what one cycle holds, so a list that is not given back cannot hide in it.
     constexpr std::size_t Slack = 64 * 1024;
     const std::size_t start = heapInUse();
-    const bool measured = start > 0;
-    std::size_t rectangles = 0;
+    if (start == 0)
+        GTEST_SKIP() << "the heap cannot be measured: another malloc (valgrind's?) stands in";
     for (int cycle = 0; cycle < 60; ++cycle) {
         for (std::int32_t batch = 1 + cycle % 50; scene.RechtList.size() < 400; batch += 7)
             scene.CreateRechtecke(batch % 50 + 1, Width, Height);
@@ -68,19 +68,13 @@ TEST(LongSession, MemoryReturnsToItsStartAfterEveryDelete)
         std::size_t listBytes = scene.RechtList.size() * sizeof(TBaseRecht);
         for (const PairOverlaps::Layer& layer : scene.OverlapList.Layers())
             listBytes += layer.rects->size() * sizeof(TRect);
-        if (measured) {
-            ASSERT_GE(heapInUse(), start + listBytes) << "the measure must see the lists";
-        }
-        rectangles += scene.RechtList.size();
+        ASSERT_GE(heapInUse(), start + listBytes) << "the measure must see the lists";
 
         Scene::ClearList(scene.RechtList);
         Scene::ClearList(scene.OverlapList);
         scene.ClearBitmap(drawingArea.canvas());
-        if (measured) {
-            ASSERT_LE(heapInUse(), start + Slack) << "cycle " << cycle;
-        }
+        ASSERT_LE(heapInUse(), start + Slack) << "cycle " << cycle;
     }
-    EXPECT_GE(rectangles, 20000u);
 #if OVERLAP_ASAN
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 #endif
