@@ -62,9 +62,9 @@ struct TBaseRecht {
     // Fills the rectangle from corner 0 to corner 2 in Color with a one-pixel green
     // outline, and leaves that pen and brush on the canvas. This is the reference for
     // every picture of the scene: Scene::DrawAll must give the pixels of calling Draw on
-    // each rectangle in list order, and the rendering tests and the fuzzer hold it to
-    // that. Any canvas with a pen, a brush and rectangle() will do, so the model itself
-    // needs no graphics library.
+    // each rectangle in list order, and the rendering tests hold it to that. Any canvas
+    // with a pen, a brush and rectangle() will do, so the model itself needs no graphics
+    // library.
     template <class Canvas> void Draw(Canvas& canvas) const
     {
         canvas.pen.color = Colors::Green;

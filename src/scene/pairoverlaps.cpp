@@ -11,8 +11,9 @@
 
 namespace {
 
-// The grid of unit cells is used up to this many cells (16 MB of counts); a drawing area of
-// any screen's size, with its rectangles' margins, stays far below it.
+// The grid of unit cells over the rectangles' bounding box is used up to this many cells
+// (16 MB of counts); the drawing area's rectangles, 410 x 394 and their margins, stay far
+// below it. Beyond it the area is summed pair by pair.
 constexpr std::uint64_t MaxCells = std::uint64_t{1} << 22;
 
 // The summed area of the overlaps of every pair, as a sum over unit cells: a cell that c

@@ -26,18 +26,20 @@ public:
     static void ClearList(PairOverlaps& List);
     // Appends the intersection of every overlapping pair (i, j), i < j, in that order.
     void CalcOverlaps();
-    // The summed area of OverlapList; 64 bits so that large scenes do not wrap.
+    // The summed area of OverlapList, modulo 2^64: beyond any scene a window can hold.
     std::int64_t CalcArea() const;
 
     // The off-screen picture of the scene, at the drawing area's size.
     Bitmap BitmapPaint;
 
-    // Sizes BitmapPaint and fills it black; the drawing area is not touched.
+    // Sizes BitmapPaint and fills it black (a new canvas's pen is black too); the drawing
+    // area is not touched.
     void InitBitmap(std::int32_t Width, std::int32_t Height);
     // Paints background, green frame, RechtList in red and OverlapList in blue over them,
     // then copies the picture onto the drawing area in one step.
     void DrawAll(Canvas& drawingArea);
-    // Paints the empty background with the pen the canvas holds and copies it.
+    // Paints the empty background, framed by the pen the canvas holds (green after a
+    // DrawAll), and copies it.
     void ClearBitmap(Canvas& drawingArea);
 
     // The window's commands, step by step, drawing on the drawing area. A command appends to

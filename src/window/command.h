@@ -41,8 +41,9 @@ private:
 
 // Runs the window's commands one at a time with the wait cursor. An exception ends the
 // command where it stands, what it changed is undone, and the failure is shown in an error
-// box; the program goes on. A command asked for while another runs or its failure is
-// shown is ignored, whichever way it was asked for.
+// box; the program goes on. Clicks made while a command runs wait in the window system's
+// queue and run after it; a command asked for while a failure is shown, or from a screen
+// reader while another runs, is ignored.
 class CommandRunner {
 public:
     // Builds the error box over window while memory is plentiful.
