@@ -2,7 +2,7 @@
 // with: the same TForm1, its three commands rewired to baseline A's lists (one heap object
 // per rectangle) and baseline B's QPainter painting. Not part of the product.
 
-#include "command.h"
+#include "commandrunner.h"
 #include "commands.h"
 #include "imagecontrol.h"
 #include "mainwindow.h"

@@ -3,7 +3,7 @@
 // The main window TForm1.
 
 #include "checkpoint.h"
-#include "command.h"
+#include "commandrunner.h"
 #include "scene.h"
 
 #include <QScrollArea>

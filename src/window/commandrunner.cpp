@@ -1,11 +1,9 @@
-// The command runner: the reserve of address space, the error box built at start-up, and
-// the guard that keeps commands apart.
+// The command runner: the error box built at start-up, and the guard that keeps commands
+// apart.
 
-#include "command.h"
+#include "commandrunner.h"
 
 #include "application.h"
-#include "heaptuning.h"
-#include "memoryblock.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -115,44 +113,6 @@ protected:
 };
 
 } // namespace
-
-void MemoryReserve::refill() noexcept
-{
-    // The heap's blocks first: they take what the report left free in the heap, before
-    // malloc_trim hands that back.
-    for (void*& heapBlock : heapBlocks) {
-        if (!heapBlock && (heapBlock = std::malloc(HeapBlock)))
-            std::memset(heapBlock, 0, HeapBlock); // touched, so that it is really there
-    }
-    if (bytes == Full)
-        return;           // the usual case, before every command: nothing to do
-    platform::trimHeap(); // what else the report freed goes back, so that the block fits again
-    if (block)
-        platform::unmapBlock(block, bytes); // a part held is taken again within the larger block
-    block = nullptr;
-    bytes = 0;
-    // In small steps, so that little room is left untaken: the reserve is for the report,
-    // not for the next command.
-    for (std::size_t size = Full; size >= Least; size -= Least) {
-        if (void* mapped = platform::mapBlock(size)) {
-            block = mapped;
-            bytes = size;
-            return;
-        }
-    }
-}
-
-void MemoryReserve::release() noexcept
-{
-    if (block)
-        platform::unmapBlock(block, bytes);
-    block = nullptr;
-    bytes = 0;
-    for (void*& heapBlock : heapBlocks) {
-        std::free(heapBlock);
-        heapBlock = nullptr;
-    }
-}
 
 CommandRunner::CommandRunner(QWidget* window)
     // The box with its icon exists from the start: building it loads the icon theme and its
