@@ -11,7 +11,7 @@ void SceneCheckpoint::keep(const Scene& scene, const QImage& shown)
         picture.setHeight(shown.height());
     }
     picture.canvas().draw(0, 0, shown);
-    rechts = scene.RechtList.size();
+    rechtCount = scene.RechtList.size();
     random = scene.Random;
     pen = scene.BitmapPaint.canvas().pen;
     brush = scene.BitmapPaint.canvas().brush;
@@ -22,8 +22,8 @@ void SceneCheckpoint::restore(Scene& scene, Canvas& drawingArea) noexcept
 {
     if (!kept)
         return;
-    if (scene.RechtList.size() > rechts)
-        scene.RechtList.erase(scene.RechtList.begin() + static_cast<std::ptrdiff_t>(rechts),
+    if (scene.RechtList.size() > rechtCount)
+        scene.RechtList.erase(scene.RechtList.begin() + static_cast<std::ptrdiff_t>(rechtCount),
                               scene.RechtList.end());
     scene.Random = random;
     scene.OverlapList = std::move(overlaps);

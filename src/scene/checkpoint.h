@@ -30,7 +30,7 @@ public:
 
 private:
     bool kept = false;
-    std::size_t rechts = 0;
+    std::size_t rechtCount = 0;
     RandomSource random;
     PairOverlaps overlaps;
     Pen pen;

@@ -10,11 +10,11 @@
 
 namespace {
 
-QAccessibleInterface* makeAccessible(const QString&, QObject* object)
+QAccessibleInterface* makeAccessible(const QString& className, QObject* object)
 {
-    // StepScrollBar has no meta-object of its own; Qt asks by the name "QScrollBar".
-    auto* bar = dynamic_cast<StepScrollBar*>(object);
-    return bar ? new AccessibleStepScrollBar(bar) : nullptr;
+    if (className == QLatin1String("StepScrollBar"))
+        return new AccessibleStepScrollBar(static_cast<StepScrollBar*>(object));
+    return nullptr;
 }
 
 } // namespace

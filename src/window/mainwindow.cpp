@@ -92,7 +92,7 @@ TForm1::TForm1(QWidget* parent)
     ScrollBar_Numbers->setRange(1, 50);
     ScrollBar_Numbers->setSingleStep(1);
     ScrollBar_Numbers->setPageStep(1);
-    ScrollBar_Numbers->setValue(10);
+    ScrollBar_Numbers->setValue(state.Numbers); // the scene's count per click at start
 
     setTabOrder(Button_createRecht, Button_delete);
     setTabOrder(Button_delete, Button_Overlap);

@@ -10,6 +10,8 @@
 // track steps by one towards the pointer and never jumps to it, and any button drags the
 // thumb. A frame shows the keyboard focus.
 class StepScrollBar : public QScrollBar {
+    Q_OBJECT
+
 public:
     explicit StepScrollBar(QWidget* parent = nullptr);
 
