@@ -13,6 +13,7 @@
 #include "baselines.h"
 #include "commands.h"
 #include "heapcounter.h"
+#include "heaptuning.h"
 #include "layout.h"
 
 #include <benchmark/benchmark.h>
@@ -20,9 +21,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <memory>
 #include <string>
 #include <string_view>
@@ -143,11 +141,7 @@ bool parse(int argc, char** argv, Options& options)
 
 int main(int argc, char** argv)
 {
-#if defined(__GLIBC__)
-    // malloc set up as the program's entry sets it up: large blocks mapped on their own.
-    mallopt(M_ARENA_MAX, 1);
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
+    platform::tuneHeap(); // malloc set up as the program's entry sets it up
     benchmark::Initialize(&argc, argv);
     Options options;
     if (!parse(argc, argv, options)) {

@@ -4,6 +4,7 @@
 
 #include "commandrunner.h"
 #include "commands.h"
+#include "heaptuning.h"
 #include "imagecontrol.h"
 #include "mainwindow.h"
 
@@ -12,17 +13,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <functional>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 int main(int argc, char* argv[])
 {
-#if defined(__GLIBC__)
-    // malloc set up as the program's entry sets it up: large blocks mapped on their own.
-    mallopt(M_ARENA_MAX, 1);
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
+    platform::tuneHeap(); // malloc set up as the program's entry sets it up
     QApplication application(argc, argv);
     TForm1 Form1;
     auto* ImagePaint = Form1.findChild<ImageControl*>(QStringLiteral("ImagePaint"));
