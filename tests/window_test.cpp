@@ -4,7 +4,9 @@
 #include "application.h"
 #include "failingnew.h"
 #include "imagecontrol.h"
+#include "layout.h"
 #include "mainwindow.h"
+#include "pixelcolor.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -25,9 +27,9 @@
 
 namespace {
 
-constexpr QRgb Black = 0xff000000;
-constexpr QRgb Green = 0xff008000;
-constexpr QRgb Blue = 0xff0000ff;
+constexpr QRgb Black = toQRgb(Colors::Black);
+constexpr QRgb Green = toQRgb(Colors::Green);
+constexpr QRgb Blue = toQRgb(Colors::Blue);
 
 // WCAG's contrast ratio between two colours, from 1 (none) to 21.
 double contrast(QRgb a, QRgb b)
@@ -135,7 +137,7 @@ private slots:
         QVERIFY(control<ImageControl>("ImagePaint")->picture() == nullptr);
 
         const QImage& bitmap = form->scene().BitmapPaint.image();
-        QCOMPARE(bitmap.size(), QSize(410, 394));
+        QCOMPARE(bitmap.size(), Layout::ImagePaint.size());
         QCOMPARE(bitmap, [&] {
             QImage black(bitmap.size(), bitmap.format());
             black.fill(Black);
@@ -145,14 +147,12 @@ private slots:
 
     void layoutKeepsItsPlaceWhenResized()
     {
-        const QRect stored[] = {{32, 32, 410, 394},
-                                {464, 32, 137, 25},
-                                {464, 208, 137, 25},
-                                {464, 112, 137, 25},
-                                {464, 64, 137, 16}};
+        const QRect stored[] = {Layout::ImagePaint, Layout::Button_createRecht,
+                                Layout::Button_delete, Layout::Button_Overlap,
+                                Layout::ScrollBar_Numbers};
         const char* names[] = {"ImagePaint", "Button_createRecht", "Button_delete",
                                "Button_Overlap", "ScrollBar_Numbers"};
-        for (QSize size : {QSize(626, 513), QSize(900, 700), QSize(300, 200)}) {
+        for (QSize size : {Layout::Window, QSize(900, 700), QSize(300, 200)}) {
             form->resize(size);
             QCoreApplication::processEvents();
             for (int i = 0; i < 5; ++i)
@@ -167,7 +167,9 @@ private slots:
     {
         for (const char* name : {"Button_createRecht", "Button_delete", "Button_Overlap"}) {
             QPushButton* b = button(name);
-            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) < b->width() - 8, name);
+            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <=
+                         b->width() - Layout::ButtonBevelAndAir,
+                     name);
         }
         auto* label1 = control<QLabel>("Label1");
         QVERIFY(label1->geometry().right() < control<QLabel>("Label_Numbers")->x());
@@ -228,7 +230,7 @@ private slots:
     {
         click("Button_delete");
         QCOMPARE(caption("Label_area"), QStringLiteral("0"));
-        QImage black(410, 394, QImage::Format_RGB32);
+        QImage black(Layout::ImagePaint.size(), QImage::Format_RGB32);
         black.fill(Black);
         QCOMPARE(picture(), black);
     }

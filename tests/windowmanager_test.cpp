@@ -3,6 +3,7 @@
 // their places whatever the frame takes.
 
 #include "layout.h"
+#include "pixelcolor.h"
 #include "windowmanager.h"
 #include "xdotool.h"
 #include "xserver.h"
@@ -19,8 +20,8 @@ constexpr QSize OuterSize = Layout::Window;
 constexpr QRect DrawingArea = Layout::ImagePaint;
 constexpr QPoint CreateButton = Layout::Button_createRecht.center();
 constexpr QPoint DeleteButton = Layout::Button_delete.center();
-constexpr QRgb Black = 0xff000000;
-constexpr QRgb Green = 0xff008000;
+constexpr QRgb Black = toQRgb(Colors::Black);
+constexpr QRgb Green = toQRgb(Colors::Green);
 
 QImage grab(const QRect& area)
 {

@@ -160,8 +160,7 @@ QSize TForm1::fittingSize() const
 void TForm1::fitCaptions()
 {
     // One font for the whole window, narrowed until every caption fits its place.
-    constexpr int buttonBevelAndAir = 16;
-    const int buttonText = Layout::Button_createRecht.width() - buttonBevelAndAir;
+    const int buttonText = Layout::Button_createRecht.width() - Layout::ButtonBevelAndAir;
     const int beforeCount = Layout::Label_Numbers.left() - Layout::Label1.left() - 2;
     const int column = Layout::Button_createRecht.width();
 

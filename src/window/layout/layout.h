@@ -18,4 +18,6 @@ inline constexpr QRect Button_delete(464, 208, 137, 25);
 inline constexpr QRect Button_Overlap(464, 112, 137, 25);
 inline constexpr QRect ScrollBar_Numbers(464, 64, 137, 16);
 inline constexpr QSize Window(626, 513);
+// What a button's bevel and the air around its caption take of its width.
+inline constexpr int ButtonBevelAndAir = 16;
 } // namespace Layout
