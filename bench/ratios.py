@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns overlap_bench's JSON output (hot-loop detail) into the tables of bench/README.md.
 
-    overlap_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+    overlap_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
                   --benchmark_out=results.json
     bench/ratios.py results.json [--cpu]
 
