@@ -109,7 +109,7 @@ void runLoop(benchmark::State& state, const Options& options)
     for (std::int32_t k = 0; k < options.n; k += PerClick)
         scene.CreateRechtecke(PerClick, Width, Height);
     std::int64_t area = 0;
-    timeOnce(state, options.pause, [&] { area = doubleLoopArea(scene.RechtList); });
+    timeOnce(state, options.pause, [&] { area = doubleLoopArea(scene.RechtList()); });
     benchmark::DoNotOptimize(area);
 }
 

@@ -23,7 +23,7 @@ void SceneCommands::build(std::int32_t count)
 
 void SceneCommands::create(std::int32_t count)
 {
-    state.Numbers = count;
+    state.SetNumbers(count);
     state.CreateCommand(drawingArea, areaWidth, areaHeight);
 }
 
@@ -47,9 +47,9 @@ PlainCommands::PlainCommands(Canvas& area, std::int32_t width, std::int32_t heig
 void PlainCommands::build(std::int32_t count)
 {
     generator.CreateRechtecke(count, areaWidth, areaHeight);
-    for (const TBaseRecht& recht : generator.RechtList)
+    for (const TBaseRecht& recht : generator.RechtList())
         rechtList.push_back(std::make_unique<TBaseRecht>(recht));
-    generator.RechtList.clear();
+    generator.ClearRechtList();
 }
 
 void PlainCommands::create(std::int32_t count)

@@ -35,7 +35,7 @@ public:
     void create(std::int32_t count) override;
     std::int64_t overlap() override;
     void remove() override;
-    std::size_t overlaps() const override { return state.OverlapList.size(); }
+    std::size_t overlaps() const override { return state.OverlapList().size(); }
 
 private:
     Scene state;

@@ -60,7 +60,7 @@ PlainScene& plainOf(std::int32_t n)
     static PlainScene cached;
     if (cached.n != n) {
         cached = PlainScene{};
-        cached.rechts = plain::copyOf(sceneOf(n).RechtList);
+        cached.rechts = plain::copyOf(sceneOf(n).RechtList());
         cached.n = n;
     }
     return cached;
@@ -149,16 +149,16 @@ void calcOverlapsScene(benchmark::State& state, std::int32_t n)
 {
     Scene& scene = sceneOf(n);
     const FirstRun& first = firstRun("scene", n, [&] {
-        Scene::ClearList(scene.OverlapList);
+        scene.ClearOverlapList();
         return FirstRun{true, peakHeapOf([&] { scene.CalcOverlaps(); })};
     });
     for (auto _ : state) {
         state.PauseTiming();
-        Scene::ClearList(scene.OverlapList);
+        scene.ClearOverlapList();
         state.ResumeTiming();
         scene.CalcOverlaps();
     }
-    report(state, scene.OverlapList.size(), first.peakHeap);
+    report(state, scene.OverlapList().size(), first.peakHeap);
 }
 
 void calcOverlapsPlain(benchmark::State& state, std::int32_t n)
@@ -169,7 +169,7 @@ void calcOverlapsPlain(benchmark::State& state, std::int32_t n)
         const std::int64_t peak =
             peakHeapOf([&] { plain::calcOverlaps(plainScene.rechts, plainScene.overlaps); });
         plainScene.computed = true;
-        return FirstRun{sameBoxes(sceneOf(n).OverlapList, plainScene.overlaps), peak};
+        return FirstRun{sameBoxes(sceneOf(n).OverlapList(), plainScene.overlaps), peak};
     });
     if (!first.same) {
         state.SkipWithError("the plain overlaps differ from CalcOverlaps");
@@ -189,35 +189,35 @@ void calcOverlapsCgal(benchmark::State& state, std::int32_t n)
     const Scene& scene = sceneOf(n);
     const FirstRun& first = firstRun("cgal", n, [&] {
         std::vector<TBaseRecht> overlaps;
-        const std::int64_t peak = peakHeapOf([&] { overlaps = cgalOverlaps(scene.RechtList); });
-        return FirstRun{sameBoxesInAnyOrder(scene.OverlapList, overlaps), peak};
+        const std::int64_t peak = peakHeapOf([&] { overlaps = cgalOverlaps(scene.RechtList()); });
+        return FirstRun{sameBoxesInAnyOrder(scene.OverlapList(), overlaps), peak};
     });
     if (!first.same) {
         state.SkipWithError("CGAL's overlaps differ from CalcOverlaps");
         return;
     }
     for (auto _ : state) {
-        std::vector<TBaseRecht> overlaps = cgalOverlaps(scene.RechtList);
+        std::vector<TBaseRecht> overlaps = cgalOverlaps(scene.RechtList());
         benchmark::DoNotOptimize(overlaps.data());
         state.PauseTiming();
         overlaps = {};
         state.ResumeTiming();
     }
-    report(state, scene.OverlapList.size(), first.peakHeap);
+    report(state, scene.OverlapList().size(), first.peakHeap);
 }
 
 void doubleLoop(benchmark::State& state, std::int32_t n)
 {
     const Scene& scene = sceneOf(n);
     const FirstRun& first = firstRun("double loop", n, [&] {
-        return FirstRun{doubleLoopArea(scene.RechtList) == scene.CalcArea()};
+        return FirstRun{doubleLoopArea(scene.RechtList()) == scene.CalcArea()};
     });
     if (!first.same) {
         state.SkipWithError("the double loop's area differs from CalcArea");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(doubleLoopArea(scene.RechtList));
+        benchmark::DoNotOptimize(doubleLoopArea(scene.RechtList()));
 }
 
 // --- DrawAll and plain Qt painting ------------------------------------------------------
@@ -227,17 +227,18 @@ void drawAllScene(benchmark::State& state, std::int32_t n)
     Scene& scene = sceneOf(n);
     for (auto _ : state)
         scene.DrawAll(drawingArea().canvas());
-    report(state, scene.OverlapList.size());
+    report(state, scene.OverlapList().size());
 }
 
 void drawAllQPainter(benchmark::State& state, std::int32_t n)
 {
     Scene& scene = sceneOf(n);
-    // Baseline B paints a list of overlaps, one record each.
-    std::vector<TBaseRecht> overlaps(scene.OverlapList.begin(), scene.OverlapList.end());
+    // Baseline B paints lists of its own, one record per rectangle and per overlap.
+    std::vector<TBaseRecht> rechts = scene.RechtList();
+    std::vector<TBaseRecht> overlaps(scene.OverlapList().begin(), scene.OverlapList().end());
     QImage image(Width, Height, QImage::Format_RGB32);
     const FirstRun& first = firstRun("qpainter", n, [&] {
-        plain::paintWithQPainter(image, scene.RechtList, overlaps);
+        plain::paintWithQPainter(image, rechts, overlaps);
         scene.DrawAll(drawingArea().canvas());
         return FirstRun{image == drawingArea().image()};
     });
@@ -246,7 +247,7 @@ void drawAllQPainter(benchmark::State& state, std::int32_t n)
         return;
     }
     for (auto _ : state)
-        plain::paintWithQPainter(image, scene.RechtList, overlaps);
+        plain::paintWithQPainter(image, rechts, overlaps);
     report(state, overlaps.size());
 }
 
@@ -257,7 +258,7 @@ void calcAreaScene(benchmark::State& state, std::int32_t n)
     const Scene& scene = sceneOf(n);
     for (auto _ : state)
         benchmark::DoNotOptimize(scene.CalcArea());
-    report(state, scene.OverlapList.size());
+    report(state, scene.OverlapList().size());
 }
 
 void calcAreaPlain(benchmark::State& state, std::int32_t n)
@@ -282,7 +283,7 @@ void commandScene(benchmark::State& state, std::int32_t n)
     Scene& scene = sceneOf(n);
     for (auto _ : state)
         benchmark::DoNotOptimize(scene.OverlapCommand(drawingArea().canvas()));
-    report(state, scene.OverlapList.size());
+    report(state, scene.OverlapList().size());
 }
 
 void commandPlain(benchmark::State& state, std::int32_t n)

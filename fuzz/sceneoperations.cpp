@@ -281,14 +281,14 @@ void comparePicture(Step step, const char* name, const Bitmap& got, const Pictur
 
 void compare(Step step, const Scene& scene, const Bitmap& area, int areaChanges, const Model& model)
 {
-    compareList(step, "RechtList", scene.RechtList, model.rechts);
-    compareList(step, "OverlapList", scene.OverlapList, model.overlaps);
-    expectEqual(step, "the random state", scene.Random.State(),
+    compareList(step, "RechtList", scene.RechtList(), model.rechts);
+    compareList(step, "OverlapList", scene.OverlapList(), model.overlaps);
+    expectEqual(step, "the random state", scene.Random().State(),
                 static_cast<long long>(model.random.state));
-    const Canvas& canvas = scene.BitmapPaint.canvas();
+    const Canvas& canvas = scene.BitmapPaint().canvas();
     expectEqual(step, "the pen colour", canvas.pen.color, model.pen);
     expectEqual(step, "the brush colour", canvas.brush.color, model.brush);
-    comparePicture(step, "BitmapPaint", scene.BitmapPaint, model.paint);
+    comparePicture(step, "BitmapPaint", scene.BitmapPaint(), model.paint);
     comparePicture(step, "the drawing area", area, model.area);
     expectEqual(step, "the drawing area's repaints", areaChanges, model.areaChanges);
 }
@@ -405,15 +405,15 @@ void checkSceneOperations(const std::uint8_t* data, std::size_t size)
             const bool rechts = operation == 4;
             step.name = rechts ? "ClearList(RechtList)" : "ClearList(OverlapList)";
             if (rechts) {
-                Scene::ClearList(scene.RechtList);
+                scene.ClearRechtList();
                 model.rechts.clear();
                 expectEqual(step, "the capacity",
-                            static_cast<long long>(scene.RechtList.capacity()), 0);
+                            static_cast<long long>(scene.RechtList().capacity()), 0);
             } else {
-                Scene::ClearList(scene.OverlapList);
+                scene.ClearOverlapList();
                 model.overlaps.clear();
                 expectEqual(step, "the capacity",
-                            static_cast<long long>(scene.OverlapList.Layers().capacity()), 0);
+                            static_cast<long long>(scene.OverlapList().Layers().capacity()), 0);
             }
             break;
         }
@@ -455,7 +455,7 @@ void checkSceneOperations(const std::uint8_t* data, std::size_t size)
             --rectanglesLeft;
             TBaseRecht recht;
             recht.SetCorners(r.left, r.top, r.right, r.bottom);
-            scene.RechtList.push_back(recht);
+            scene.AddRecht(recht);
             model.rechts.push_back(r);
             break;
         }

@@ -29,7 +29,7 @@ struct Session {
         area.setWidth(Width);
         area.setHeight(Height);
         scene.InitBitmap(Width, Height);
-        scene.Numbers = 50;
+        scene.SetNumbers(50);
         for (int click = 0; click < 6; ++click)
             scene.CreateCommand(area.canvas(), Width, Height);
         scene.OverlapCommand(area.canvas());
@@ -48,15 +48,15 @@ struct Seen {
     QImage picture;
 
     explicit Seen(Session& s)
-        : rechts(boxesOf(s.scene.RechtList))
-        , random(s.scene.Random.State())
-        , overlaps(boxesOf(s.scene.OverlapList))
+        : rechts(boxesOf(s.scene.RechtList()))
+        , random(s.scene.Random().State())
+        , overlaps(boxesOf(s.scene.OverlapList()))
         , area(s.scene.CalcArea())
-        , pen(s.scene.BitmapPaint.canvas().pen.color)
-        , brush(s.scene.BitmapPaint.canvas().brush.color)
+        , pen(s.scene.BitmapPaint().canvas().pen.color)
+        , brush(s.scene.BitmapPaint().canvas().brush.color)
         , picture(s.area.image().copy())
     {
-        for (const TBaseRecht& o : s.scene.OverlapList)
+        for (const TBaseRecht& o : s.scene.OverlapList())
             overlapColors.push_back(o.Color);
     }
     bool operator==(const Seen&) const = default;

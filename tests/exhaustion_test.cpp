@@ -68,15 +68,16 @@ bool same(const std::vector<TBaseRecht>& a, const std::vector<TBaseRecht>& b)
 // whose last click never happened.
 void deleteAndCreateAgain(Scene& scene, Scene& reference)
 {
-    Scene::ClearList(scene.RechtList);
-    Scene::ClearList(scene.OverlapList);
+    scene.ClearRechtList();
+    scene.ClearOverlapList();
     scene.CreateRechtecke(10, Width, Height);
     scene.CalcOverlaps();
     reference.CreateRechtecke(10, Width, Height);
-    const std::vector<TBaseRecht> batch(reference.RechtList.end() - 10, reference.RechtList.end());
-    if (!same(scene.RechtList, batch))
+    const std::vector<TBaseRecht> batch(reference.RechtList().end() - 10,
+                                        reference.RechtList().end());
+    if (!same(scene.RechtList(), batch))
         finish(5, "the next batch differs from the one a scene without the failure creates");
-    if (boxesOf(scene.OverlapList) != naiveOverlaps(batch))
+    if (boxesOf(scene.OverlapList()) != naiveOverlaps(batch))
         finish(6, "the overlaps of the next batch are wrong");
 }
 
@@ -97,7 +98,7 @@ constexpr std::size_t Headroom = 256u << 20;
     }
     std::size_t count = 0;
     std::vector<Box> boxes;
-    for (const TBaseRecht& a : scene.RechtList)
+    for (const TBaseRecht& a : scene.RechtList())
         boxes.push_back(boxOf(a));
     std::int64_t area = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -108,7 +109,7 @@ constexpr std::size_t Headroom = 256u << 20;
             }
         }
     }
-    if (scene.OverlapList.size() != count)
+    if (scene.OverlapList().size() != count)
         finish(2, "the count of overlaps is wrong");
     if (scene.CalcArea() != area)
         finish(3, "the area is wrong");
@@ -122,20 +123,20 @@ constexpr std::size_t Headroom = 256u << 20;
     scene.CreateRechtecke(10, Width, Height);
     reference.CreateRechtecke(10, Width, Height);
     scene.CalcOverlaps();
-    const std::vector<Box> overlapsBefore = boxesOf(scene.OverlapList);
+    const std::vector<Box> overlapsBefore = boxesOf(scene.OverlapList());
     scene.CreateRechtecke(5000, Width, Height);
     reference.CreateRechtecke(5000, Width, Height);
-    const std::vector<TBaseRecht> all = scene.RechtList;
+    const std::vector<TBaseRecht> all = scene.RechtList();
     limitAddressSpace(0);
     try {
         scene.CalcOverlaps();
         finish(1, "CalcOverlaps did not run out of memory");
     } catch (const std::bad_alloc&) {
     }
-    if (!same(scene.RechtList, all))
+    if (!same(scene.RechtList(), all))
         finish(2, "RechtList changed");
     std::size_t k = 0; // compared without taking memory
-    for (const TBaseRecht& o : scene.OverlapList) {
+    for (const TBaseRecht& o : scene.OverlapList()) {
         if (k >= overlapsBefore.size() || !(boxOf(o) == overlapsBefore[k]))
             finish(3, "OverlapList changed");
         ++k;
@@ -154,16 +155,16 @@ constexpr std::size_t Headroom = 256u << 20;
     Scene scene, reference;
     scene.CreateRechtecke(10, Width, Height);
     reference.CreateRechtecke(10, Width, Height);
-    const std::vector<TBaseRecht> before = scene.RechtList;
-    const std::uint32_t state = scene.Random.State();
+    const std::vector<TBaseRecht> before = scene.RechtList();
+    const std::uint32_t state = scene.Random().State();
     try {
         scene.CreateRechtecke(std::numeric_limits<std::int32_t>::max(), Width, Height);
         finish(1, "CreateRechtecke did not run out of memory");
     } catch (const std::bad_alloc&) {
     }
-    if (!same(scene.RechtList, before))
+    if (!same(scene.RechtList(), before))
         finish(2, "RechtList changed");
-    if (scene.Random.State() != state)
+    if (scene.Random().State() != state)
         finish(3, "the failed click used up random numbers");
     deleteAndCreateAgain(scene, reference);
     finish(0, "ok");

@@ -38,9 +38,9 @@ TEST(CreateRechtecke, FirstRectanglesOfAFreshProcess)
 {
     Scene scene;
     scene.CreateRechtecke(2, Width, Height);
-    ASSERT_EQ(scene.RechtList.size(), 2u);
+    ASSERT_EQ(scene.RechtList().size(), 2u);
 
-    const TBaseRecht& first = scene.RechtList[0];
+    const TBaseRecht& first = scene.RechtList()[0];
     EXPECT_EQ(first.X, 0);
     EXPECT_EQ(first.Y, 12);
     EXPECT_EQ(boxOf(first), (Box{-43, -11, 53, 32}));
@@ -50,7 +50,7 @@ TEST(CreateRechtecke, FirstRectanglesOfAFreshProcess)
     EXPECT_EQ(first.GetCorner(3, 1), 32);
     EXPECT_EQ(first.Color, Colors::Red);
 
-    const TBaseRecht& second = scene.RechtList[1];
+    const TBaseRecht& second = scene.RechtList()[1];
     EXPECT_EQ(second.X, 130);
     EXPECT_EQ(second.Y, 63);
     EXPECT_EQ(boxOf(second), (Box{97, 49, 158, 94}));
@@ -62,12 +62,12 @@ TEST(CreateRechtecke, SequenceGoesOnAcrossADelete)
         Scene scene;
         scene.CreateRechtecke(2, Width, Height);
         if (deleteBetween) {
-            Scene::ClearList(scene.RechtList);
-            Scene::ClearList(scene.OverlapList);
+            scene.ClearRechtList();
+            scene.ClearOverlapList();
         }
         scene.CreateRechtecke(1, Width, Height);
-        const TBaseRecht& third = scene.RechtList.back();
-        EXPECT_EQ(scene.RechtList.size(), deleteBetween ? 1u : 3u);
+        const TBaseRecht& third = scene.RechtList().back();
+        EXPECT_EQ(scene.RechtList().size(), deleteBetween ? 1u : 3u);
         EXPECT_EQ(third.X, 28);
         EXPECT_EQ(third.Y, 331);
         EXPECT_EQ(boxOf(third), (Box{0, 276, 40, 355}));
@@ -79,10 +79,10 @@ TEST(CreateRechtecke, CountOfZeroOrLessCreatesNothingAndTakesNoRandomNumber)
     for (std::int32_t count : {0, -1, std::numeric_limits<std::int32_t>::min()}) {
         Scene scene;
         scene.CreateRechtecke(1, Width, Height);
-        const std::uint32_t state = scene.Random.State();
+        const std::uint32_t state = scene.Random().State();
         scene.CreateRechtecke(count, Width, Height);
-        EXPECT_EQ(scene.RechtList.size(), 1u) << count;
-        EXPECT_EQ(scene.Random.State(), state) << count;
+        EXPECT_EQ(scene.RechtList().size(), 1u) << count;
+        EXPECT_EQ(scene.Random().State(), state) << count;
     }
 }
 
@@ -93,20 +93,20 @@ TEST(CreateRechtecke, ZeroWidthOrHeightPinsTheReferencePointButAdvances)
     zeroHeight.CreateRechtecke(20, Width, 0);
     normal.CreateRechtecke(20, Width, Height);
     for (std::size_t i = 0; i < 20; ++i) {
-        EXPECT_EQ(zeroWidth.RechtList[i].X, 0);
-        EXPECT_EQ(zeroWidth.RechtList[i].Y, normal.RechtList[i].Y);
-        EXPECT_EQ(zeroHeight.RechtList[i].Y, 0);
-        EXPECT_EQ(zeroHeight.RechtList[i].X, normal.RechtList[i].X);
+        EXPECT_EQ(zeroWidth.RechtList()[i].X, 0);
+        EXPECT_EQ(zeroWidth.RechtList()[i].Y, normal.RechtList()[i].Y);
+        EXPECT_EQ(zeroHeight.RechtList()[i].Y, 0);
+        EXPECT_EQ(zeroHeight.RechtList()[i].X, normal.RechtList()[i].X);
     }
-    EXPECT_EQ(zeroWidth.Random.State(), normal.Random.State());
-    EXPECT_EQ(zeroHeight.Random.State(), normal.Random.State());
+    EXPECT_EQ(zeroWidth.Random().State(), normal.Random().State());
+    EXPECT_EQ(zeroHeight.Random().State(), normal.Random().State());
 }
 
 TEST(CreateRechtecke, EveryRectangleHasMarginsOfTenToFiftyNine)
 {
     Scene scene;
     scene.CreateRechtecke(5000, Width, Height);
-    for (const TBaseRecht& r : scene.RechtList) {
+    for (const TBaseRecht& r : scene.RechtList()) {
         const Box b = boxOf(r);
         ASSERT_GE(r.X, 0);
         ASSERT_LT(r.X, Width);
@@ -129,7 +129,7 @@ TEST(CreateRechtecke, NegativeSizeIsTakenAsUnsigned)
         return static_cast<std::uint32_t>(to) - static_cast<std::uint32_t>(from);
     };
     bool negative = false;
-    for (const TBaseRecht& r : scene.RechtList) {
+    for (const TBaseRecht& r : scene.RechtList()) {
         const Box b = boxOf(r);
         for (std::uint32_t m : {margin(r.X, b.right), margin(r.Y, b.bottom), margin(b.top, r.Y),
                                 margin(b.left, r.X)}) {
@@ -144,17 +144,17 @@ TEST(CreateRechtecke, NegativeSizeIsTakenAsUnsigned)
 TEST(ClearList, EmptiesGivesMemoryBackAndStaysUsable)
 {
     Scene scene;
-    Scene::ClearList(scene.RechtList); // empty: nothing happens
-    EXPECT_TRUE(scene.RechtList.empty());
+    scene.ClearRechtList(); // empty: nothing happens
+    EXPECT_TRUE(scene.RechtList().empty());
 
     scene.CreateRechtecke(30, Width, Height);
-    Scene::ClearList(scene.RechtList);
-    EXPECT_TRUE(scene.RechtList.empty());
-    EXPECT_EQ(scene.RechtList.capacity(), 0u);
+    scene.ClearRechtList();
+    EXPECT_TRUE(scene.RechtList().empty());
+    EXPECT_EQ(scene.RechtList().capacity(), 0u);
 
     scene.CreateRechtecke(1, Width, Height);
-    ASSERT_EQ(scene.RechtList.size(), 1u);
-    EXPECT_EQ(scene.RechtList[0].Color, Colors::Red);
+    ASSERT_EQ(scene.RechtList().size(), 1u);
+    EXPECT_EQ(scene.RechtList()[0].Color, Colors::Red);
 }
 
 } // namespace

@@ -78,7 +78,7 @@ std::vector<TBaseRecht> generated(std::int32_t count)
 {
     Scene scene;
     scene.CreateRechtecke(count, 410, 394);
-    return scene.RechtList;
+    return scene.RechtList();
 }
 
 TEST(CalcOverlapsBlocks, MatchesThePlainPairLoop)
@@ -104,15 +104,16 @@ TEST(CalcOverlapsBlocks, MatchesThePlainPairLoop)
     const std::vector<Box> before = {{1, 2, 3, 4}, {5, 6, 7, 8}};
     for (const Case& c : cases) {
         Scene scene;
-        scene.RechtList = c.rechts();
-        listOverlaps(scene.OverlapList, before);
+        for (const TBaseRecht& recht : c.rechts())
+            scene.AddRecht(recht);
+        listOverlaps(scene, before);
         scene.CalcOverlaps();
 
         std::vector<Box> expected = before;
-        const std::vector<Box> overlaps = naiveOverlaps(scene.RechtList);
+        const std::vector<Box> overlaps = naiveOverlaps(scene.RechtList());
         expected.insert(expected.end(), overlaps.begin(), overlaps.end());
-        EXPECT_EQ(boxesOf(scene.OverlapList), expected) << c.name;
-        EXPECT_EQ(scene.OverlapList.size(), expected.size()) << c.name;
+        EXPECT_EQ(boxesOf(scene.OverlapList()), expected) << c.name;
+        EXPECT_EQ(scene.OverlapList().size(), expected.size()) << c.name;
         EXPECT_EQ(scene.CalcArea(), areaOf(expected)) << c.name;
     }
 }

@@ -38,13 +38,13 @@ TEST(Batches, FirstBatchGivesThreeOverlaps)
 {
     Scene scene;
     scene.CreateRechtecke(10, Width, Height);
-    EXPECT_EQ(boxesOf(scene.RechtList), FirstBatch);
+    EXPECT_EQ(boxesOf(scene.RechtList()), FirstBatch);
 
     const std::vector<Box> expected = {{97, 78, 99, 94}, {139, 49, 158, 82}, {163, 10, 244, 18}};
     for (int run = 0; run < 2; ++run) { // again after emptying: the same, nothing accumulates
-        Scene::ClearList(scene.OverlapList);
+        scene.ClearOverlapList();
         scene.CalcOverlaps();
-        EXPECT_EQ(boxesOf(scene.OverlapList), expected);
+        EXPECT_EQ(boxesOf(scene.OverlapList()), expected);
         EXPECT_EQ(scene.CalcArea(), 32 + 627 + 648);
     }
 }
@@ -56,7 +56,7 @@ TEST(Batches, SecondBatchGivesSeventeenOverlapsInPairOrder)
     scene.CreateRechtecke(10, Width, Height);
     std::vector<Box> all = FirstBatch;
     all.insert(all.end(), SecondBatch.begin(), SecondBatch.end());
-    ASSERT_EQ(boxesOf(scene.RechtList), all);
+    ASSERT_EQ(boxesOf(scene.RechtList()), all);
 
     const std::pair<std::size_t, std::size_t> pairs[] = {
         {0, 15}, {0, 17}, {1, 4},  {1, 5},  {1, 16}, {2, 10},  {3, 18},  {4, 15}, {5, 7},
@@ -66,7 +66,7 @@ TEST(Batches, SecondBatchGivesSeventeenOverlapsInPairOrder)
         expected.push_back(*intersection(all[i], all[j]));
 
     scene.CalcOverlaps();
-    const std::vector<Box> got = boxesOf(scene.OverlapList);
+    const std::vector<Box> got = boxesOf(scene.OverlapList());
     EXPECT_EQ(got, expected);
     EXPECT_EQ(got[5], FirstBatch[2]);              // rectangle 2 lies inside rectangle 10
     EXPECT_EQ(got[1], (Box{2, -11, 46, 32}));      // reaches above the drawing area
@@ -79,12 +79,12 @@ TEST(Batches, ThirdBatchAfterDeleteContinuesTheSequence)
     Scene scene;
     scene.CreateRechtecke(10, Width, Height);
     scene.CreateRechtecke(10, Width, Height);
-    Scene::ClearList(scene.RechtList);
-    Scene::ClearList(scene.OverlapList);
+    scene.ClearRechtList();
+    scene.ClearOverlapList();
     scene.CreateRechtecke(10, Width, Height);
     scene.CalcOverlaps();
-    EXPECT_EQ(scene.OverlapList.size(), 6u);
-    EXPECT_EQ(boxesOf(scene.OverlapList), naiveOverlaps(scene.RechtList));
+    EXPECT_EQ(scene.OverlapList().size(), 6u);
+    EXPECT_EQ(boxesOf(scene.OverlapList()), naiveOverlaps(scene.RechtList()));
 }
 
 TEST(CalcOverlaps, PairsOfRectangles)
@@ -108,22 +108,24 @@ TEST(CalcOverlaps, PairsOfRectangles)
     };
     for (const Case& c : cases) {
         Scene scene;
-        scene.RechtList = listOf({c.a, c.b});
+        for (const TBaseRecht& recht : listOf({c.a, c.b}))
+            scene.AddRecht(recht);
         scene.CalcOverlaps();
-        EXPECT_EQ(boxesOf(scene.OverlapList), c.overlaps) << c.name;
+        EXPECT_EQ(boxesOf(scene.OverlapList()), c.overlaps) << c.name;
     }
 }
 
 TEST(CalcOverlaps, ThreeRectanglesWithACommonRegion)
 {
     Scene scene;
-    scene.RechtList = listOf({{0, 0, 10, 10}, {5, 5, 15, 15}, {2, 3, 8, 9}});
+    for (const TBaseRecht& recht : listOf({{0, 0, 10, 10}, {5, 5, 15, 15}, {2, 3, 8, 9}}))
+        scene.AddRecht(recht);
     scene.CalcOverlaps();
     const std::vector<Box> expected = {{5, 5, 10, 10}, {2, 3, 8, 9}, {5, 5, 8, 9}};
-    EXPECT_EQ(boxesOf(scene.OverlapList), expected);
+    EXPECT_EQ(boxesOf(scene.OverlapList()), expected);
     // The region (5,5)-(8,9) lies in all three overlaps: counted three times.
     EXPECT_EQ(scene.CalcArea(), 25 + 36 + 12);
-    for (const TBaseRecht& o : scene.OverlapList) {
+    for (const TBaseRecht& o : scene.OverlapList()) {
         EXPECT_EQ(o.X, 0);
         EXPECT_EQ(o.Y, 0);
         EXPECT_EQ(o.Color, Colors::Black);
@@ -138,7 +140,7 @@ TEST(CalcOverlaps, NoPairNoOverlapAndAreaZero)
         Scene scene;
         scene.CreateRechtecke(static_cast<std::int32_t>(count), Width, Height);
         scene.CalcOverlaps();
-        EXPECT_TRUE(scene.OverlapList.empty());
+        EXPECT_TRUE(scene.OverlapList().empty());
         EXPECT_EQ(scene.CalcArea(), 0);
     }
 }
@@ -149,10 +151,10 @@ TEST(CalcOverlaps, AppendsBehindWhatTheListHolds)
     scene.CreateRechtecke(10, Width, Height);
     scene.CalcOverlaps();
     scene.CalcOverlaps();
-    const std::vector<Box> once = naiveOverlaps(scene.RechtList);
+    const std::vector<Box> once = naiveOverlaps(scene.RechtList());
     std::vector<Box> twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
-    EXPECT_EQ(boxesOf(scene.OverlapList), twice);
+    EXPECT_EQ(boxesOf(scene.OverlapList()), twice);
     EXPECT_EQ(scene.CalcArea(), 2 * areaOf(once));
 }
 
@@ -171,11 +173,11 @@ TEST(CalcOverlaps, MatchesThePlainPairLoopOnRandomScenes)
             // Mostly small boxes around the origin, some empty or inverted, some at the extremes.
             const bool extreme = kind(gen) == 0;
             auto coordinate = [&] { return extreme ? any(gen) : near(gen); };
-            scene.RechtList.push_back(
-                rechtOf({coordinate(), coordinate(), coordinate(), coordinate()}));
+            scene.AddRecht(rechtOf({coordinate(), coordinate(), coordinate(), coordinate()}));
         }
         scene.CalcOverlaps();
-        ASSERT_EQ(boxesOf(scene.OverlapList), naiveOverlaps(scene.RechtList)) << "round " << round;
+        ASSERT_EQ(boxesOf(scene.OverlapList()), naiveOverlaps(scene.RechtList()))
+            << "round " << round;
     }
 }
 
@@ -186,9 +188,9 @@ TEST(CalcArea, SumsBeyondThirtyTwoBits)
     scene.CreateRechtecke(2000, 50, 50);
     scene.CalcOverlaps();
     std::int64_t expected = 0;
-    for (std::size_t i = 0; i < scene.RechtList.size(); ++i)
-        for (std::size_t j = i + 1; j < scene.RechtList.size(); ++j)
-            if (auto c = intersection(boxOf(scene.RechtList[i]), boxOf(scene.RechtList[j])))
+    for (std::size_t i = 0; i < scene.RechtList().size(); ++i)
+        for (std::size_t j = i + 1; j < scene.RechtList().size(); ++j)
+            if (auto c = intersection(boxOf(scene.RechtList()[i]), boxOf(scene.RechtList()[j])))
                 expected += std::int64_t{c->right - c->left} * (c->bottom - c->top);
     EXPECT_GT(expected, std::int64_t{std::numeric_limits<std::int32_t>::max()});
     EXPECT_EQ(scene.CalcArea(), expected);
@@ -199,7 +201,7 @@ TEST(OverlapList, KeepsTheRectanglesItWasComputedFrom)
     Scene scene;
     scene.CreateRechtecke(10, Width, Height);
     scene.CalcOverlaps();
-    const std::vector<Box> overlaps = boxesOf(scene.OverlapList);
+    const std::vector<Box> overlaps = boxesOf(scene.OverlapList());
     const std::int64_t area = scene.CalcArea();
     struct Step {
         const char* name;
@@ -209,17 +211,21 @@ TEST(OverlapList, KeepsTheRectanglesItWasComputedFrom)
         {"a later create", [&] { scene.CreateRechtecke(10, Width, Height); }},
         {"a changed rectangle",
          [&] {
-             scene.RechtList[1] = rechtOf({0, 0, 400, 400});
+             std::vector<TBaseRecht> changed = scene.RechtList();
+             changed[1] = rechtOf({0, 0, 400, 400});
+             scene.ClearRechtList();
+             for (const TBaseRecht& recht : changed)
+                 scene.AddRecht(recht);
          }},
         {"an emptied list filled anew",
          [&] {
-             Scene::ClearList(scene.RechtList);
+             scene.ClearRechtList();
              scene.CreateRechtecke(30, Width, Height);
          }},
     };
     for (const Step& step : steps) {
         step.change();
-        EXPECT_EQ(boxesOf(scene.OverlapList), overlaps) << step.name;
+        EXPECT_EQ(boxesOf(scene.OverlapList()), overlaps) << step.name;
         EXPECT_EQ(scene.CalcArea(), area) << step.name;
     }
 }
@@ -246,10 +252,10 @@ TEST(CalcArea, GridAndPairByPairAgree)
         Scene scene;
         scene.CreateRechtecke(600, Width, Height);
         for (const Box& b : c.far)
-            scene.RechtList.push_back(rechtOf(b));
+            scene.AddRecht(rechtOf(b));
         scene.CalcOverlaps();
-        EXPECT_EQ(scene.CalcArea(), areaOf(naiveOverlaps(scene.RechtList))) << c.name;
-        EXPECT_EQ(scene.OverlapList.size(), naiveOverlaps(scene.RechtList).size()) << c.name;
+        EXPECT_EQ(scene.CalcArea(), areaOf(naiveOverlaps(scene.RechtList()))) << c.name;
+        EXPECT_EQ(scene.OverlapList().size(), naiveOverlaps(scene.RechtList()).size()) << c.name;
     }
 }
 

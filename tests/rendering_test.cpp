@@ -57,12 +57,12 @@ protected:
         scene.InitBitmap(Width, Height);
     }
 
-    void add(std::vector<TBaseRecht>& list, std::initializer_list<Box> boxes)
+    void addRechts(std::initializer_list<Box> boxes)
     {
         for (const Box& b : boxes)
-            list.push_back(rechtOf(b));
+            scene.AddRecht(rechtOf(b));
     }
-    void add(PairOverlaps& list, std::initializer_list<Box> boxes) { listOverlaps(list, boxes); }
+    void addOverlaps(std::initializer_list<Box> boxes) { listOverlaps(scene, boxes); }
 
     Scene scene;
     Bitmap drawingArea; // stands in for the window's drawing area
@@ -122,7 +122,7 @@ TEST(Canvas, DrawCopiesOneToOneClipped)
 
 TEST_F(Rendering, InitBitmapIsAllBlackAndLeavesTheDrawingAreaAlone)
 {
-    const QImage& image = scene.BitmapPaint.image();
+    const QImage& image = scene.BitmapPaint().image();
     ASSERT_EQ(image.size(), QSize(Width, Height));
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x)
@@ -146,7 +146,7 @@ TEST_F(Rendering, ClearBitmapUsesWhateverPenTheCanvasHolds)
     EXPECT_EQ(pixelAt(drawingArea, 0, 0), Colors::Black);
     EXPECT_EQ(pixelAt(drawingArea, Width - 1, Height - 1), Colors::Black);
 
-    add(scene.RechtList, {{10, 10, 50, 50}});
+    addRechts({{10, 10, 50, 50}});
     scene.DrawAll(drawingArea.canvas());
     scene.ClearBitmap(drawingArea.canvas());
     EXPECT_EQ(drawingArea.image(), naivePicture({}, {}, Width, Height));
@@ -154,7 +154,7 @@ TEST_F(Rendering, ClearBitmapUsesWhateverPenTheCanvasHolds)
 
 TEST_F(Rendering, RectangleAcrossTheUpperLeftCorner)
 {
-    add(scene.RechtList, {{-43, -11, 53, 32}});
+    addRechts({{-43, -11, 53, 32}});
     scene.DrawAll(drawingArea.canvas());
     struct Pixel {
         int x, y;
@@ -176,8 +176,8 @@ TEST_F(Rendering, ThinOverlapsAreAllOutline)
         bool blueInside;
     };
     for (const Case& c : {Case{1, false}, Case{2, false}, Case{3, true}}) {
-        Scene::ClearList(scene.OverlapList);
-        add(scene.OverlapList, {{100, 100, 100 + c.size, 140}, {200, 100, 240, 100 + c.size}});
+        scene.ClearOverlapList();
+        addOverlaps({{100, 100, 100 + c.size, 140}, {200, 100, 240, 100 + c.size}});
         scene.DrawAll(drawingArea.canvas());
         bool blue = false;
         for (int y = 100; y < 140; ++y)
@@ -193,18 +193,18 @@ TEST_F(Rendering, ThinOverlapsAreAllOutline)
 
 TEST_F(Rendering, LaterRectanglesAndOverlapsLieOnTop)
 {
-    add(scene.RechtList, {{10, 10, 60, 60}, {30, 30, 90, 90}, {500, 500, 600, 600}});
-    add(scene.OverlapList, {{30, 30, 60, 60}});
-    EXPECT_EQ(scene.OverlapList.begin()->Color, Colors::Black); // as the computation leaves it
+    addRechts({{10, 10, 60, 60}, {30, 30, 90, 90}, {500, 500, 600, 600}});
+    addOverlaps({{30, 30, 60, 60}});
+    EXPECT_EQ(scene.OverlapList().begin()->Color, Colors::Black); // as the computation leaves it
     scene.DrawAll(drawingArea.canvas());
     EXPECT_EQ(drawingArea.image(),
-              naivePicture(scene.RechtList, entriesOf(scene.OverlapList), Width, Height));
+              naivePicture(scene.RechtList(), entriesOf(scene.OverlapList()), Width, Height));
     EXPECT_EQ(pixelAt(drawingArea, 40, 40), Colors::Blue);
     EXPECT_EQ(pixelAt(drawingArea, 70, 70), Colors::Red);
     EXPECT_EQ(pixelAt(drawingArea, 20, 20), Colors::Red);
-    for (const TBaseRecht& r : scene.RechtList)
+    for (const TBaseRecht& r : scene.RechtList())
         EXPECT_EQ(r.Color, Colors::Red);
-    EXPECT_EQ(scene.OverlapList.begin()->Color, Colors::Blue);
+    EXPECT_EQ(scene.OverlapList().begin()->Color, Colors::Blue);
 }
 
 TEST_F(Rendering, CanvasSettingsAfterEachOperation)
@@ -213,7 +213,7 @@ TEST_F(Rendering, CanvasSettingsAfterEachOperation)
         TColor pen, brush;
     };
     auto check = [&](const char* after, Expected e) {
-        const Canvas& canvas = scene.BitmapPaint.canvas();
+        const Canvas& canvas = scene.BitmapPaint().canvas();
         EXPECT_EQ(canvas.pen.color, e.pen) << after;
         EXPECT_EQ(canvas.brush.color, e.brush) << after;
     };
@@ -222,10 +222,10 @@ TEST_F(Rendering, CanvasSettingsAfterEachOperation)
     check("ClearBitmap first", {Colors::Black, Colors::Black});
     scene.DrawAll(drawingArea.canvas());
     check("DrawAll, empty", {Colors::Green, Colors::Black});
-    add(scene.RechtList, {{1, 1, 5, 5}});
+    addRechts({{1, 1, 5, 5}});
     scene.DrawAll(drawingArea.canvas());
     check("DrawAll, rectangles", {Colors::Green, Colors::Red});
-    add(scene.OverlapList, {{1, 1, 3, 3}});
+    addOverlaps({{1, 1, 3, 3}});
     scene.DrawAll(drawingArea.canvas());
     check("DrawAll, overlaps", {Colors::Green, Colors::Blue});
     scene.ClearBitmap(drawingArea.canvas());
@@ -250,7 +250,7 @@ TEST_F(Rendering, FirstBatchLooksAsDrawnOneByOne)
     scene.CreateRechtecke(10, Width, Height); // old overlaps stay on top of new rectangles
     scene.DrawAll(drawingArea.canvas());
     EXPECT_EQ(drawingArea.image(),
-              naivePicture(scene.RechtList, entriesOf(scene.OverlapList), Width, Height));
+              naivePicture(scene.RechtList(), entriesOf(scene.OverlapList()), Width, Height));
     if (const char* dir = std::getenv("OVERLAP_SNAPSHOT_DIR")) {
         EXPECT_TRUE(drawingArea.image().save(QString(dir) + "/first-batches.png"));
     }
@@ -278,15 +278,16 @@ TEST(DrawAllDifferential, RandomScenesAcrossEveryEdge)
         };
         Scene scene;
         scene.InitBitmap(width, height);
-        scene.RechtList = randomList(40);
+        for (const TBaseRecht& recht : randomList(40))
+            scene.AddRecht(recht);
         // Overlaps of lists that were appended one after another, each on top of the last.
         for (int layers = std::uniform_int_distribution<int>(0, 3)(gen); layers > 0; --layers)
-            scene.OverlapList.AppendPairsOf(randomList(12));
+            scene.AddOverlapsOf(randomList(12));
         Bitmap drawn;
         drawn.setWidth(width);
         drawn.setHeight(height);
         scene.DrawAll(drawn.canvas());
-        const std::vector<TBaseRecht> overlaps = entriesOf(scene.OverlapList); // blue now
+        const std::vector<TBaseRecht> overlaps = entriesOf(scene.OverlapList()); // blue now
 
         Bitmap plain;
         plain.setWidth(width);
@@ -294,12 +295,12 @@ TEST(DrawAllDifferential, RandomScenesAcrossEveryEdge)
         plain.canvas().pen.color = Colors::Green;
         plain.canvas().brush.color = Colors::Black;
         plain.canvas().rectangle(0, 0, width, height);
-        for (const TBaseRecht& r : scene.RechtList)
+        for (const TBaseRecht& r : scene.RechtList())
             r.Draw(plain.canvas());
         for (const TBaseRecht& r : overlaps)
             r.Draw(plain.canvas());
 
-        const QImage reference = naivePicture(scene.RechtList, overlaps, width, height);
+        const QImage reference = naivePicture(scene.RechtList(), overlaps, width, height);
         ASSERT_EQ(drawn.image(), reference) << "round " << round;
         ASSERT_EQ(plain.image(), reference) << "round " << round;
     }
@@ -315,7 +316,8 @@ TEST(DrawAllDifferential, LargeGeneratedScene)
     drawn.setWidth(120);
     drawn.setHeight(90);
     scene.DrawAll(drawn.canvas());
-    EXPECT_EQ(drawn.image(), naivePicture(scene.RechtList, entriesOf(scene.OverlapList), 120, 90));
+    EXPECT_EQ(drawn.image(),
+              naivePicture(scene.RechtList(), entriesOf(scene.OverlapList()), 120, 90));
 }
 
 } // namespace

@@ -56,7 +56,7 @@ TEST(LongSession, MemoryReturnsToItsStartAfterEveryDelete)
     if (start == 0)
         GTEST_SKIP() << "the heap cannot be measured: another malloc (valgrind's?) stands in";
     for (int cycle = 0; cycle < 60; ++cycle) {
-        for (std::int32_t batch = 1 + cycle % 50; scene.RechtList.size() < 400; batch += 7)
+        for (std::int32_t batch = 1 + cycle % 50; scene.RechtList().size() < 400; batch += 7)
             scene.CreateRechtecke(batch % 50 + 1, Width, Height);
         scene.DrawAll(drawingArea.canvas());
         scene.CalcOverlaps();
@@ -65,13 +65,13 @@ TEST(LongSession, MemoryReturnsToItsStartAfterEveryDelete)
         scene.DrawAll(drawingArea.canvas());
         ASSERT_GT(scene.CalcArea(), 0) << "cycle " << cycle;
 
-        std::size_t listBytes = scene.RechtList.size() * sizeof(TBaseRecht);
-        for (const PairOverlaps::Layer& layer : scene.OverlapList.Layers())
+        std::size_t listBytes = scene.RechtList().size() * sizeof(TBaseRecht);
+        for (const PairOverlaps::Layer& layer : scene.OverlapList().Layers())
             listBytes += layer.rects->size() * sizeof(TRect);
         ASSERT_GE(heapInUse(), start + listBytes) << "the measure must see the lists";
 
-        Scene::ClearList(scene.RechtList);
-        Scene::ClearList(scene.OverlapList);
+        scene.ClearRechtList();
+        scene.ClearOverlapList();
         scene.ClearBitmap(drawingArea.canvas());
         ASSERT_LE(heapInUse(), start + Slack) << "cycle " << cycle;
     }

@@ -107,8 +107,8 @@ private:
         control<QScrollBar>("ScrollBar_Numbers")->setValue(50);
         do
             click("Button_createRecht");
-        while (scene.RechtList.size() * sizeof(TBaseRecht) < threshold ||
-               scene.RechtList.size() < scene.RechtList.capacity());
+        while (scene.RechtList().size() * sizeof(TBaseRecht) < threshold ||
+               scene.RechtList().size() < scene.RechtList().capacity());
     }
 
 private slots:
@@ -131,12 +131,12 @@ private slots:
         QCOMPARE(button("Button_createRecht")->text(), QStringLiteral("Rechtecke erstellen"));
         QCOMPARE(button("Button_delete")->text(), QStringLiteral("Rechtecke löschen"));
         QCOMPARE(button("Button_Overlap")->text(), QStringLiteral("Überlagerungsflächen"));
-        QCOMPARE(form->scene().Numbers, 10);
-        QVERIFY(form->scene().RechtList.empty());
-        QVERIFY(form->scene().OverlapList.empty());
+        QCOMPARE(form->scene().Numbers(), 10);
+        QVERIFY(form->scene().RechtList().empty());
+        QVERIFY(form->scene().OverlapList().empty());
         QVERIFY(control<ImageControl>("ImagePaint")->picture() == nullptr);
 
-        const QImage& bitmap = form->scene().BitmapPaint.image();
+        const QImage& bitmap = form->scene().BitmapPaint().image();
         QCOMPARE(bitmap.size(), Layout::ImagePaint.size());
         QCOMPARE(bitmap, [&] {
             QImage black(bitmap.size(), bitmap.format());
@@ -184,26 +184,26 @@ private slots:
         const auto& scene = form->scene();
         click("Button_createRecht");
         click("Button_Overlap");
-        QCOMPARE(scene.RechtList.size(), 10u);
-        QCOMPARE(scene.OverlapList.size(), 3u);
+        QCOMPARE(scene.RechtList().size(), 10u);
+        QCOMPARE(scene.OverlapList().size(), 3u);
         QCOMPARE(caption("Label_area"), QStringLiteral("1307"));
-        QCOMPARE(picture(), scene.BitmapPaint.image());
+        QCOMPARE(picture(), scene.BitmapPaint().image());
         QCOMPARE(picture().pixel(145, 60), Blue); // inside the overlap (139, 49)-(158, 82)
 
         click("Button_createRecht"); // old overlaps and sum stay
-        QCOMPARE(scene.RechtList.size(), 20u);
-        QCOMPARE(scene.OverlapList.size(), 3u);
+        QCOMPARE(scene.RechtList().size(), 20u);
+        QCOMPARE(scene.OverlapList().size(), 3u);
         QCOMPARE(caption("Label_area"), QStringLiteral("1307"));
         QCOMPARE(picture().pixel(145, 60), Blue);
 
         click("Button_Overlap");
-        QCOMPARE(scene.OverlapList.size(), 17u);
+        QCOMPARE(scene.OverlapList().size(), 17u);
         QCOMPARE(caption("Label_area"), QString::number(scene.CalcArea()));
         QVERIFY(scene.CalcArea() > 1307);
 
         click("Button_delete");
-        QVERIFY(scene.RechtList.empty());
-        QVERIFY(scene.OverlapList.empty());
+        QVERIFY(scene.RechtList().empty());
+        QVERIFY(scene.OverlapList().empty());
         QCOMPARE(caption("Label_area"), QStringLiteral("0"));
         QCOMPARE(picture().pixel(0, 0), Green);
         QCOMPARE(picture().pixel(1, 1), Black);
@@ -211,8 +211,8 @@ private slots:
 
         click("Button_createRecht");
         click("Button_Overlap");
-        QCOMPARE(scene.OverlapList.size(), 6u);
-        QCOMPARE(picture(), scene.BitmapPaint.image());
+        QCOMPARE(scene.OverlapList().size(), 6u);
+        QCOMPARE(picture(), scene.BitmapPaint().image());
     }
 
     void overlapTwiceGivesTheSameSum()
@@ -223,7 +223,7 @@ private slots:
         const QString first = caption("Label_area");
         click("Button_Overlap");
         QCOMPARE(caption("Label_area"), first);
-        QCOMPARE(form->scene().OverlapList.size(), 17u);
+        QCOMPARE(form->scene().OverlapList().size(), 17u);
     }
 
     void deleteRightAfterStartUpIsAllBlack()
@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(bar->value(), expected);
         QCOMPARE(changes.size(), expected == start ? 0 : 1);
         QCOMPARE(caption("Label_Numbers"), QString::number(expected));
-        QCOMPARE(form->scene().Numbers, expected);
+        QCOMPARE(form->scene().Numbers(), expected);
     }
 
     void scrollBarMouseStepsByOne_data()
@@ -366,10 +366,10 @@ private slots:
         auto* bar = control<QScrollBar>("ScrollBar_Numbers");
         bar->setValue(3);
         click("Button_createRecht");
-        QCOMPARE(form->scene().RechtList.size(), 3u);
+        QCOMPARE(form->scene().RechtList().size(), 3u);
         bar->setValue(50);
         click("Button_createRecht");
-        QCOMPARE(form->scene().RechtList.size(), 53u);
+        QCOMPARE(form->scene().RechtList().size(), 53u);
         QCOMPARE(bar->value(), 50); // commands leave the count alone
         QCOMPARE(caption("Label_Numbers"), QStringLiteral("50"));
     }
@@ -385,12 +385,12 @@ private slots:
         }
 
         QTest::keyClick(button("Button_createRecht"), Qt::Key_Space);
-        QCOMPARE(form->scene().RechtList.size(), 10u);
+        QCOMPARE(form->scene().RechtList().size(), 10u);
         QTest::keyClick(button("Button_createRecht"), Qt::Key_Return);
-        QCOMPARE(form->scene().RechtList.size(), 20u);
+        QCOMPARE(form->scene().RechtList().size(), 20u);
         QTest::keyClick(button("Button_createRecht"), Qt::Key_Escape);
         QVERIFY(form->isVisible());
-        QCOMPARE(form->scene().RechtList.size(), 20u);
+        QCOMPARE(form->scene().RechtList().size(), 20u);
         QVERIFY(!button("Button_Overlap")->isDefault());
     }
 
@@ -436,9 +436,9 @@ private slots:
         constexpr std::size_t threshold = 64 * 1024; // above what the event machinery asks for
         fillListToCapacity(threshold);
         click("Button_Overlap");
-        const std::size_t rechts = scene.RechtList.size();
-        const std::size_t overlaps = scene.OverlapList.size();
-        const std::uint32_t random = scene.Random.State();
+        const std::size_t rechts = scene.RechtList().size();
+        const std::size_t overlaps = scene.OverlapList().size();
+        const std::uint32_t random = scene.Random().State();
         const QString sum = caption("Label_area");
         const QImage shown = picture().copy(); // its own pixels, not shared with the window's
 
@@ -460,16 +460,16 @@ private slots:
         QCOMPARE(seen.title, QCoreApplication::applicationName());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         // The failed command changed nothing.
-        QCOMPARE(scene.RechtList.size(), rechts);
-        QCOMPARE(scene.Random.State(), random);
-        QCOMPARE(scene.OverlapList.size(), overlaps);
+        QCOMPARE(scene.RechtList().size(), rechts);
+        QCOMPARE(scene.Random().State(), random);
+        QCOMPARE(scene.OverlapList().size(), overlaps);
         QCOMPARE(caption("Label_area"), sum);
         QCOMPARE(picture(), shown);
 
         click("Button_delete");
         click("Button_createRecht");
         click("Button_Overlap");
-        QCOMPARE(scene.RechtList.size(), 50u);
+        QCOMPARE(scene.RechtList().size(), 50u);
         QCOMPARE(caption("Label_area"), QString::number(scene.CalcArea()));
     }
 
@@ -481,8 +481,8 @@ private slots:
         fillListToCapacity(threshold);
         click("Button_Overlap");
         const auto& scene = form->scene();
-        const std::size_t rechts = scene.RechtList.size();
-        const std::size_t overlaps = scene.OverlapList.size();
+        const std::size_t rechts = scene.RechtList().size();
+        const std::size_t overlaps = scene.OverlapList().size();
         const QString sum = caption("Label_area");
         const QImage shown = picture();
 
@@ -519,8 +519,8 @@ private slots:
         QVERIFY(shownBox);
         QCOMPARE(boxesAfterPresses, QList<QWidget*>{shownBox});
         QTest::qWait(300); // nor does a press click once the box has gone
-        QCOMPARE(scene.RechtList.size(), rechts);
-        QCOMPARE(scene.OverlapList.size(), overlaps);
+        QCOMPARE(scene.RechtList().size(), rechts);
+        QCOMPARE(scene.OverlapList().size(), overlaps);
         QCOMPARE(caption("Label_area"), sum);
         QCOMPARE(picture(), shown);
 
@@ -528,7 +528,7 @@ private slots:
         QAccessible::queryAccessibleInterface(button("Button_delete"))
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_VERIFY(scene.RechtList.empty());
+        QTRY_VERIFY(scene.RechtList().empty());
     }
 
     // Memory that runs out may spoil more than the command puts back: a paint that cannot
@@ -575,9 +575,9 @@ private slots:
         QCoreApplication::processEvents();
 
         click("Button_createRecht");
-        QCOMPARE(form->scene().RechtList.size(), 10u);
+        QCOMPARE(form->scene().RechtList().size(), 10u);
         QTest::keyClick(button("Button_createRecht"), Qt::Key_Space);
-        QCOMPARE(form->scene().RechtList.size(), 20u);
+        QCOMPARE(form->scene().RechtList().size(), 20u);
     }
 
     // A paint that runs out of memory leaves its part of the window blank; it is tried again
@@ -633,7 +633,7 @@ private slots:
         QCOMPARE(values->currentValue().toInt(), expected);
         QCOMPARE(accessible->text(QAccessible::Value), QString::number(expected));
         QCOMPARE(caption("Label_Numbers"), QString::number(expected));
-        QCOMPARE(form->scene().Numbers, expected);
+        QCOMPARE(form->scene().Numbers(), expected);
     }
 };
 

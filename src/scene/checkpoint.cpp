@@ -5,16 +5,16 @@
 void SceneCheckpoint::keep(const Scene& scene, const QImage& shown)
 {
     kept = false; // until everything is kept: the copies may run out of memory
-    overlaps = scene.OverlapList;
+    overlaps = scene.overlapList;
     if (picture.width() != shown.width() || picture.height() != shown.height()) {
         picture.setWidth(shown.width());
         picture.setHeight(shown.height());
     }
     picture.canvas().draw(0, 0, shown);
-    rechtCount = scene.RechtList.size();
-    random = scene.Random;
-    pen = scene.BitmapPaint.canvas().pen;
-    brush = scene.BitmapPaint.canvas().brush;
+    rechtCount = scene.rechtList.size();
+    random = scene.random;
+    pen = scene.bitmapPaint.canvas().pen;
+    brush = scene.bitmapPaint.canvas().brush;
     kept = true;
 }
 
@@ -22,13 +22,13 @@ void SceneCheckpoint::restore(Scene& scene, Canvas& drawingArea) noexcept
 {
     if (!kept)
         return;
-    if (scene.RechtList.size() > rechtCount)
-        scene.RechtList.erase(scene.RechtList.begin() + static_cast<std::ptrdiff_t>(rechtCount),
-                              scene.RechtList.end());
-    scene.Random = random;
-    scene.OverlapList = std::move(overlaps);
-    scene.BitmapPaint.canvas().pen = pen;
-    scene.BitmapPaint.canvas().brush = brush;
+    if (scene.rechtList.size() > rechtCount)
+        scene.rechtList.erase(scene.rechtList.begin() + static_cast<std::ptrdiff_t>(rechtCount),
+                              scene.rechtList.end());
+    scene.random = random;
+    scene.overlapList = std::move(overlaps);
+    scene.bitmapPaint.canvas().pen = pen;
+    scene.bitmapPaint.canvas().brush = brush;
     try {
         drawingArea.draw(0, 0, picture.image());
     } catch (...) {

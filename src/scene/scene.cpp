@@ -30,20 +30,20 @@ void Scene::CreateRechtecke(std::int32_t Count, std::int32_t Width, std::int32_t
     // All or nothing: the memory is claimed before the first draw, so a count too large for
     // it throws with the list and the random sequence as they were. Growth stays geometric.
     const auto count = static_cast<std::size_t>(Count);
-    if (RechtList.capacity() - RechtList.size() < count)
-        RechtList.reserve(std::max(RechtList.size() + count, 2 * RechtList.size()));
+    if (rechtList.capacity() - rechtList.size() < count)
+        rechtList.reserve(std::max(rechtList.size() + count, 2 * rechtList.size()));
     for (std::int32_t k = 0; k < Count; ++k) {
         TBaseRecht recht;
-        recht.SetX(Random.Random(Width));
-        recht.SetY(Random.Random(Height));
+        recht.SetX(random.Random(Width));
+        recht.SetY(random.Random(Height));
         // The four margins are drawn right, bottom, top, left; this order fixes the sequence.
-        const std::int32_t x2 = wrappingAdd(recht.X, 10 + Random.Random(50));
-        const std::int32_t y2 = wrappingAdd(recht.Y, 10 + Random.Random(50));
-        const std::int32_t y1 = wrappingSub(recht.Y, 10 + Random.Random(50));
-        const std::int32_t x1 = wrappingSub(recht.X, 10 + Random.Random(50));
+        const std::int32_t x2 = wrappingAdd(recht.X, 10 + random.Random(50));
+        const std::int32_t y2 = wrappingAdd(recht.Y, 10 + random.Random(50));
+        const std::int32_t y1 = wrappingSub(recht.Y, 10 + random.Random(50));
+        const std::int32_t x1 = wrappingSub(recht.X, 10 + random.Random(50));
         recht.SetCorners(x1, y1, x2, y2);
         recht.SetColor(Colors::Red);
-        RechtList.push_back(recht);
+        rechtList.push_back(recht);
     }
 }
 
@@ -59,35 +59,35 @@ void Scene::ClearList(PairOverlaps& List)
 
 void Scene::CalcOverlaps()
 {
-    OverlapList.AppendPairsOf(RechtList);
+    overlapList.AppendPairsOf(rechtList);
 }
 
 std::int64_t Scene::CalcArea() const
 {
-    return OverlapList.Area();
+    return overlapList.Area();
 }
 
 void Scene::InitBitmap(std::int32_t Width, std::int32_t Height)
 {
-    BitmapPaint.setWidth(Width);
-    BitmapPaint.setHeight(Height);
+    bitmapPaint.setWidth(Width);
+    bitmapPaint.setHeight(Height);
     paintBackground(); // the pen is still a new canvas's black one: all black
 }
 
 void Scene::paintBackground()
 {
-    Canvas& canvas = BitmapPaint.canvas();
+    Canvas& canvas = bitmapPaint.canvas();
     canvas.brush.color = Colors::Black;
-    canvas.rectangle(0, 0, BitmapPaint.width(), BitmapPaint.height());
+    canvas.rectangle(0, 0, bitmapPaint.width(), bitmapPaint.height());
 }
 
 void Scene::DrawAll(Canvas& drawingArea)
 {
-    for (TBaseRecht& recht : RechtList)
+    for (TBaseRecht& recht : rechtList)
         recht.SetColor(Colors::Red);
-    OverlapList.SetColor(Colors::Blue);
+    overlapList.SetColor(Colors::Blue);
 
-    Canvas& canvas = BitmapPaint.canvas();
+    Canvas& canvas = bitmapPaint.canvas();
     canvas.pen.color = Colors::Green;
     paintBackground();
 
@@ -96,37 +96,37 @@ void Scene::DrawAll(Canvas& drawingArea)
     // TBaseRecht::Draw on every rectangle in list order. The overlap drawn last over a pixel
     // is that of the two topmost rectangles covering it, so the overlaps are painted from
     // the rectangles they come from, never one by one.
-    LayeredPainter painter(BitmapPaint.image());
+    LayeredPainter painter(bitmapPaint.image());
     const QRgb pen = toQRgb(Colors::Green);
-    const std::vector<PairOverlaps::Layer>& layers = OverlapList.Layers();
+    const std::vector<PairOverlaps::Layer>& layers = overlapList.Layers();
     for (auto it = layers.rbegin(); it != layers.rend() && !painter.finished(); ++it)
         painter.paintPairsBelow(*it->rects, pen, toQRgb(it->color));
-    for (auto it = RechtList.rbegin(); it != RechtList.rend() && !painter.finished(); ++it)
+    for (auto it = rechtList.rbegin(); it != rechtList.rend() && !painter.finished(); ++it)
         painter.paintBelow(it->Rect(), pen, toQRgb(it->Color));
 
     // The canvas ends as drawing the rectangles one by one would have left it.
-    if (!OverlapList.empty())
+    if (!overlapList.empty())
         canvas.brush.color = Colors::Blue;
-    else if (!RechtList.empty())
-        canvas.brush.color = RechtList.back().Color;
-    drawingArea.draw(0, 0, BitmapPaint.image());
+    else if (!rechtList.empty())
+        canvas.brush.color = rechtList.back().Color;
+    drawingArea.draw(0, 0, bitmapPaint.image());
 }
 
 void Scene::ClearBitmap(Canvas& drawingArea)
 {
     paintBackground();
-    drawingArea.draw(0, 0, BitmapPaint.image());
+    drawingArea.draw(0, 0, bitmapPaint.image());
 }
 
 void Scene::CreateCommand(Canvas& drawingArea, std::int32_t Width, std::int32_t Height)
 {
-    CreateRechtecke(Numbers, Width, Height);
+    CreateRechtecke(numbers, Width, Height);
     DrawAll(drawingArea);
 }
 
 std::int64_t Scene::OverlapCommand(Canvas& drawingArea)
 {
-    ClearList(OverlapList);
+    ClearList(overlapList);
     CalcOverlaps();
     DrawAll(drawingArea);
     return CalcArea();
@@ -137,6 +137,6 @@ void Scene::DeleteCommand(Canvas& drawingArea)
     // The picture is the same whether the lists are emptied before or after it; emptied last,
     // they cannot be lost to a step that fails.
     ClearBitmap(drawingArea);
-    ClearList(RechtList);
-    ClearList(OverlapList);
+    ClearList(rechtList);
+    ClearList(overlapList);
 }

@@ -11,26 +11,34 @@
 #include <cstdint>
 #include <vector>
 
-// Everything behind the drawing area, free of widgets so it can be tested alone.
+// Everything behind the drawing area, free of widgets so it can be tested alone. Its parts
+// are read through const accessors and changed only through its operations.
 class Scene {
 public:
-    std::vector<TBaseRecht> RechtList; // created rectangles, oldest first, by value
-    PairOverlaps OverlapList;          // overlaps of the last computation, in pair order
-    std::int32_t Numbers = 10;         // rectangles per click on "Rechtecke erstellen"
-    RandomSource Random;
+    // Created rectangles, oldest first, by value.
+    const std::vector<TBaseRecht>& RechtList() const { return rechtList; }
+    // Overlaps of the last computation, in pair order.
+    const PairOverlaps& OverlapList() const { return overlapList; }
+    // Rectangles per click on "Rechtecke erstellen".
+    std::int32_t Numbers() const { return numbers; }
+    const RandomSource& Random() const { return random; }
+    // The off-screen picture of the scene, at the drawing area's size.
+    const Bitmap& BitmapPaint() const { return bitmapPaint; }
 
+    void SetNumbers(std::int32_t Count) { numbers = Count; }
     // Appends Count random rectangles whose reference points lie in Width x Height.
     void CreateRechtecke(std::int32_t Count, std::int32_t Width, std::int32_t Height);
-    // Destroys the rectangles of List and gives their memory back; List stays usable.
-    static void ClearList(std::vector<TBaseRecht>& List);
-    static void ClearList(PairOverlaps& List);
+    // Appends recht as it is, for scenes made of chosen rectangles.
+    void AddRecht(const TBaseRecht& recht) { rechtList.push_back(recht); }
+    // Appends the overlaps of every pair of rects, as CalcOverlaps does for RechtList.
+    void AddOverlapsOf(const std::vector<TBaseRecht>& rects) { overlapList.AppendPairsOf(rects); }
+    // Destroys the rectangles of a list and gives their memory back; the list stays usable.
+    void ClearRechtList() { ClearList(rechtList); }
+    void ClearOverlapList() { ClearList(overlapList); }
     // Appends the intersection of every overlapping pair (i, j), i < j, in that order.
     void CalcOverlaps();
     // The summed area of OverlapList, modulo 2^64: beyond any scene a window can hold.
     std::int64_t CalcArea() const;
-
-    // The off-screen picture of the scene, at the drawing area's size.
-    Bitmap BitmapPaint;
 
     // Sizes BitmapPaint and fills it black (a new canvas's pen is black too); the drawing
     // area is not touched.
@@ -52,5 +60,15 @@ public:
     void DeleteCommand(Canvas& drawingArea);
 
 private:
+    friend class SceneCheckpoint; // keeps and puts back what a command may change
+
+    static void ClearList(std::vector<TBaseRecht>& List);
+    static void ClearList(PairOverlaps& List);
     void paintBackground();
+
+    std::vector<TBaseRecht> rechtList;
+    PairOverlaps overlapList;
+    std::int32_t numbers = 10;
+    RandomSource random;
+    Bitmap bitmapPaint;
 };

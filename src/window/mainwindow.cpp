@@ -92,7 +92,7 @@ TForm1::TForm1(QWidget* parent)
     ScrollBar_Numbers->setRange(1, 50);
     ScrollBar_Numbers->setSingleStep(1);
     ScrollBar_Numbers->setPageStep(1);
-    ScrollBar_Numbers->setValue(state.Numbers); // the scene's count per click at start
+    ScrollBar_Numbers->setValue(state.Numbers()); // the scene's count per click at start
 
     setTabOrder(Button_createRecht, Button_delete);
     setTabOrder(Button_delete, Button_Overlap);
@@ -198,7 +198,7 @@ void TForm1::FormCreate()
     client->setAutoFillBackground(true);
 
     setCaption(Label_Numbers, QString::number(ScrollBar_Numbers->value()));
-    state.Numbers = ScrollBar_Numbers->value();
+    state.SetNumbers(ScrollBar_Numbers->value());
     setAreaCaption(QStringLiteral("0"));
     state.InitBitmap(ImagePaint->width(), ImagePaint->height());
 }
@@ -206,7 +206,7 @@ void TForm1::FormCreate()
 void TForm1::ScrollBar_NumbersChange()
 {
     setCaption(Label_Numbers, QString::number(ScrollBar_Numbers->value()));
-    state.Numbers = ScrollBar_Numbers->value();
+    state.SetNumbers(ScrollBar_Numbers->value());
 }
 
 void TForm1::runCommand(const std::function<void(Canvas&)>& command)

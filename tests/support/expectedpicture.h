@@ -24,7 +24,7 @@ struct ExpectedPicture {
     }
     void create(int count)
     {
-        scene.Numbers = count;
+        scene.SetNumbers(count);
         scene.CreateCommand(picture.canvas(), DrawingArea.width(), DrawingArea.height());
     }
     // A burst of clicks on "Rechtecke erstellen": the screen shows only the last picture,

@@ -4,6 +4,7 @@
 
 #include "pairoverlaps.h"
 #include "rechteck.h"
+#include "scene.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -72,8 +73,8 @@ inline std::vector<TBaseRecht> entriesOf(const PairOverlaps& overlaps)
 }
 
 // Appends each box to the overlap list as the one overlap of two equal rectangles.
-inline void listOverlaps(PairOverlaps& overlaps, const std::vector<Box>& boxes)
+inline void listOverlaps(Scene& scene, const std::vector<Box>& boxes)
 {
     for (const Box& b : boxes)
-        overlaps.AppendPairsOf({rechtOf(b), rechtOf(b)});
+        scene.AddOverlapsOf({rechtOf(b), rechtOf(b)});
 }
