@@ -3,6 +3,7 @@
 #include "sceneoperations.h"
 
 #include "bitmap.h"
+#include "pixelcolor.h"
 #include "scene.h"
 
 #include <QImage>
@@ -253,12 +254,6 @@ void compareList(Step step, const char* name, const List& got,
     expectEqual(step, name, static_cast<long long>(i), static_cast<long long>(expected.size()));
 }
 
-TColor colorOf(QRgb pixel)
-{
-    return static_cast<TColor>(qRed(pixel)) | static_cast<TColor>(qGreen(pixel)) << 8 |
-           static_cast<TColor>(qBlue(pixel)) << 16;
-}
-
 void comparePicture(Step step, const char* name, const Bitmap& got, const Picture& expected)
 {
     expectEqual(step, name, got.width(), expected.width);
@@ -272,8 +267,8 @@ void comparePicture(Step step, const char* name, const Bitmap& got, const Pictur
     for (std::int32_t y = 0; y < expected.height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (std::int32_t x = 0; x < expected.width; ++x) {
-            if (colorOf(line[x]) != expected.at(x, y))
-                fail(step, "%s at (%d, %d) is %06x, expected %06x", name, x, y, colorOf(line[x]),
+            if (toTColor(line[x]) != expected.at(x, y))
+                fail(step, "%s at (%d, %d) is %06x, expected %06x", name, x, y, toTColor(line[x]),
                      expected.at(x, y));
         }
     }

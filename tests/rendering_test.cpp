@@ -19,8 +19,7 @@ constexpr int Height = Layout::ImagePaint.height();
 
 TColor pixelAt(const Bitmap& bitmap, int x, int y)
 {
-    const QRgb p = bitmap.image().pixel(x, y);
-    return static_cast<TColor>(qRed(p) | qGreen(p) << 8 | qBlue(p) << 16);
+    return toTColor(bitmap.image().pixel(x, y));
 }
 
 // The plainest painter: for every pixel, the last rectangle that contains it decides.
