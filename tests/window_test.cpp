@@ -7,6 +7,7 @@
 #include "layout.h"
 #include "mainwindow.h"
 #include "pixelcolor.h"
+#include "reference.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -60,13 +61,13 @@ QPoint partOf(const QScrollBar* bar, QStyle::SubControl part)
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
 }
 
-struct Box {
+struct SeenBox {
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
 // Closes the next modal box as soon as it shows, and tells what it said.
-void closeNextBox(Box& seen)
+void closeNextBox(SeenBox& seen)
 {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, timer, [timer, &seen] {
@@ -442,7 +443,7 @@ private slots:
         const QString sum = caption("Label_area");
         const QImage shown = picture().copy(); // its own pixels, not shared with the window's
 
-        Box seen;
+        SeenBox seen;
         closeNextBox(seen);
         static bool waitCursorAtFailure = false;
         failingnew::atFailure = [] {
@@ -471,6 +472,86 @@ private slots:
         click("Button_Overlap");
         QCOMPARE(scene.RechtList().size(), 50u);
         QCOMPARE(caption("Label_area"), QString::number(scene.CalcArea()));
+    }
+
+    // Every allocation a click makes, the command's and the window's alike, made to fail in
+    // turn: each failure leaves the lists, the random sequence, the overlaps, the caption and
+    // the picture exactly as they were, and the click after the last failure works.
+    void everyAllocationThatFailsLeavesTheWindowAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::newRow("create") << QByteArray("Button_createRecht");
+        QTest::newRow("overlap") << QByteArray("Button_Overlap");
+        QTest::newRow("delete") << QByteArray("Button_delete");
+    }
+
+    void everyAllocationThatFailsLeavesTheWindowAsItWas()
+    {
+        QFETCH(QByteArray, command);
+        struct State {
+            std::vector<Box> rechts;
+            std::uint32_t random;
+            std::vector<Box> overlaps;
+            QString caption;
+            QImage picture;
+            bool operator==(const State&) const = default;
+        };
+        // What a person or a later command could tell apart, in a window built as one
+        // leaves it: batches, overlaps, one more batch.
+        const auto built = [](TForm1& window) {
+            for (const char* name : {"Button_createRecht", "Button_createRecht", "Button_Overlap",
+                                     "Button_createRecht"})
+                QTest::mouseClick(window.findChild<QPushButton*>(QString::fromLatin1(name)),
+                                  Qt::LeftButton);
+        };
+        const auto stateOf = [](const TForm1& window) {
+            const Scene& scene = window.scene();
+            return State{boxesOf(scene.RechtList()), scene.Random().State(),
+                         boxesOf(scene.OverlapList()),
+                         window.findChild<QLabel*>(QStringLiteral("Label_area"))->text(),
+                         window.findChild<ImageControl*>(QStringLiteral("ImagePaint"))
+                             ->picture()
+                             ->image()
+                             .copy()};
+        };
+        built(*form);
+        const State before = stateOf(*form);
+        const State done = [&] {
+            TForm1 untouched;
+            untouched.show();
+            built(untouched);
+            QTest::mouseClick(untouched.findChild<QPushButton*>(QString::fromLatin1(command)),
+                              Qt::LeftButton);
+            return stateOf(untouched);
+        }();
+        QVERIFY(!(done == before));
+
+        QTimer answerBoxes; // made before any allocation fails: answers each box that shows
+        connect(&answerBoxes, &QTimer::timeout, &answerBoxes, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        answerBoxes.start(5);
+        // Armed once the button is let go, disarmed once its click has run: the failures
+        // fall inside the window's handling of the click, not in the test's own code.
+        long failAt = 0;
+        QPushButton* pushed = button(command.constData());
+        const QMetaObject::Connection arm = connect(pushed, &QPushButton::released, pushed,
+                                                    [&] { failingnew::afterCount = failAt; });
+        const QMetaObject::Connection disarm =
+            connect(pushed, &QPushButton::clicked, pushed, [] { failingnew::afterCount = -1; });
+        for (;; ++failAt) {
+            click(command.constData());
+            failingnew::afterCount = -1;
+            const State seen = stateOf(*form);
+            if (seen == done)
+                break; // the click's command ran whole: it made fewer allocations
+            QVERIFY2(seen == before, qPrintable(QStringLiteral("allocation %1").arg(failAt)));
+        }
+        disconnect(arm);
+        disconnect(disarm);
+        qInfo("%ld allocations failed in turn", failAt);
+        QVERIFY(failAt > 0);
     }
 
     // A screen reader presses buttons through accessibility, which the modal box does not
@@ -538,7 +619,7 @@ private slots:
     {
         constexpr std::size_t threshold = 64 * 1024;
         fillListToCapacity(threshold);
-        Box seen;
+        SeenBox seen;
         closeNextBox(seen);
         failingnew::fromSize = threshold;
         click("Button_createRecht");
