@@ -96,22 +96,10 @@ constexpr std::size_t Headroom = 256u << 20;
     } catch (const std::bad_alloc&) {
         finish(1, "CalcOverlaps ran out of memory");
     }
-    std::size_t count = 0;
-    std::vector<Box> boxes;
-    for (const TBaseRecht& a : scene.RechtList())
-        boxes.push_back(boxOf(a));
-    std::int64_t area = 0;
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-            if (auto c = intersection(boxes[i], boxes[j])) {
-                ++count;
-                area += std::int64_t{c->right - c->left} * (c->bottom - c->top);
-            }
-        }
-    }
-    if (scene.OverlapList().size() != count)
+    const PairSum expected = naivePairSum(scene.RechtList());
+    if (scene.OverlapList().size() != expected.count)
         finish(2, "the count of overlaps is wrong");
-    if (scene.CalcArea() != area)
+    if (scene.CalcArea() != expected.area)
         finish(3, "the area is wrong");
     finish(0, "ok");
 }

@@ -187,11 +187,7 @@ TEST(CalcArea, SumsBeyondThirtyTwoBits)
     Scene scene;
     scene.CreateRechtecke(2000, 50, 50);
     scene.CalcOverlaps();
-    std::int64_t expected = 0;
-    for (std::size_t i = 0; i < scene.RechtList().size(); ++i)
-        for (std::size_t j = i + 1; j < scene.RechtList().size(); ++j)
-            if (auto c = intersection(boxOf(scene.RechtList()[i]), boxOf(scene.RechtList()[j])))
-                expected += std::int64_t{c->right - c->left} * (c->bottom - c->top);
+    const std::int64_t expected = naivePairSum(scene.RechtList()).area;
     EXPECT_GT(expected, std::int64_t{std::numeric_limits<std::int32_t>::max()});
     EXPECT_EQ(scene.CalcArea(), expected);
 }

@@ -47,6 +47,27 @@ inline std::vector<Box> naiveOverlaps(const std::vector<TBaseRecht>& list)
     return result;
 }
 
+// How many pairs overlap and their summed area, modulo 2^64 as CalcArea gives it, without a
+// list of the overlaps: for scenes whose overlaps would not fit in memory.
+struct PairSum {
+    std::size_t count = 0;
+    std::int64_t area = 0;
+};
+
+inline PairSum naivePairSum(const std::vector<TBaseRecht>& list)
+{
+    std::uint64_t area = 0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        for (std::size_t j = i + 1; j < list.size(); ++j)
+            if (auto c = intersection(boxOf(list[i]), boxOf(list[j]))) {
+                ++count;
+                area += static_cast<std::uint64_t>(std::int64_t{c->right} - c->left) *
+                        static_cast<std::uint64_t>(std::int64_t{c->bottom} - c->top);
+            }
+    return {count, static_cast<std::int64_t>(area)};
+}
+
 // The summed area of boxes, modulo 2^64 as CalcArea gives it.
 inline std::int64_t areaOf(const std::vector<Box>& boxes)
 {
