@@ -44,15 +44,12 @@ public:
     // Under limit, when given, as prlimit --as sets it: the program itself, not a shell.
     Window(const QString& program, const QString& limit)
     {
-        if (limit.isEmpty())
-            process.start(program, {});
-        else
-            process.start(QStringLiteral("prlimit"), {QStringLiteral("--as=") + limit, program});
-        if (!process.waitForStarted())
-            fail("the program does not start");
-        const auto found = form1Of(process.processId());
+        const auto found = limit.isEmpty()
+                               ? startForm1(process, {}, program)
+                               : startForm1(process, {QStringLiteral("--as=") + limit, program},
+                                            QStringLiteral("prlimit"));
         if (!found)
-            fail("no window Form1");
+            fail("the program does not start, or shows no window Form1");
         id = *found;
         const auto geometry = xdotool({"getwindowgeometry", "--shell", id});
         for (const QString& line : geometry.value_or(QString()).split(u'\n')) {

@@ -61,10 +61,7 @@ class Window {
 public:
     explicit Window(const QStringList& arguments)
     {
-        process.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), arguments);
-        if (!process.waitForStarted())
-            return;
-        id = form1Of(process.processId()).value_or(QString());
+        id = startForm1(process, arguments).value_or(QString());
     }
 
     ~Window()

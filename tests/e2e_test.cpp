@@ -64,10 +64,7 @@ public:
         if (!standardError.open())
             return false;
         process.setStandardErrorFile(standardError.fileName());
-        process.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), {});
-        if (!process.waitForStarted())
-            return false;
-        const auto found = form1Of(process.processId());
+        const auto found = startForm1(process);
         if (!found)
             return false;
         window = *found;

@@ -85,9 +85,7 @@ class WindowManager : public QObject {
         if (managed) {
             QVERIFY2(startWindowManager(windowManager), "openbox looks after the screen");
         }
-        program.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), {});
-        QVERIFY(program.waitForStarted());
-        const auto found = form1Of(program.processId());
+        const auto found = startForm1(program);
         QVERIFY2(found, "the window Form1 appears");
         window = found->toUInt();
     }

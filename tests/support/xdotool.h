@@ -33,3 +33,16 @@ inline std::optional<QString> form1Of(qint64 pid)
         return std::nullopt;
     return found->split(u'\n').first();
 }
+
+// Starts program (by default the one OVERLAP_EXECUTABLE names) in process, set up as the caller
+// wants it, and waits for its window Form1.
+inline std::optional<QString> startForm1(QProcess& process, const QStringList& arguments = {},
+                                         QString program = QString())
+{
+    if (program.isEmpty())
+        program = QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE"));
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return std::nullopt;
+    return form1Of(process.processId());
+}
