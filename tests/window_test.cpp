@@ -8,6 +8,7 @@
 #include "mainwindow.h"
 #include "pixelcolor.h"
 #include "reference.h"
+#include "sanitizers.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -487,6 +488,9 @@ private slots:
 
     void everyAllocationThatFailsLeavesTheWindowAsItWas()
     {
+        if (OVERLAP_ASAN)
+            QSKIP("Qt leaks what a failure interrupts inside it, which LeakSanitizer would report "
+                  "at exit; the scene's own undo is tested under it in checkpoint_tests");
         QFETCH(QByteArray, command);
         struct State {
             std::vector<Box> rechts;
