@@ -75,14 +75,15 @@ template <class Command> void timeOnce(benchmark::State& state, double pause, Co
 
 void runCommand(benchmark::State& state, const Options& options)
 {
-    Bitmap drawingArea;
-    drawingArea.setWidth(Width);
-    drawingArea.setHeight(Height);
+    Bitmap drawingArea; // the scene's commands bring their own
     std::unique_ptr<Commands> window;
-    if (options.commands == "plain")
+    if (options.commands == "plain") {
+        drawingArea.setWidth(Width);
+        drawingArea.setHeight(Height);
         window = std::make_unique<PlainCommands>(drawingArea.canvas(), Width, Height);
-    else
-        window = std::make_unique<SceneCommands>(drawingArea.canvas(), Width, Height);
+    } else {
+        window = std::make_unique<SceneCommands>(Width, Height);
+    }
     for (std::int32_t k = 0; k < options.n; k += PerClick)
         window->build(PerClick);
     window->create(0); // the picture the last click left

@@ -4,14 +4,14 @@
 
 #include <memory>
 
-Commands::Commands(Canvas& area, std::int32_t width, std::int32_t height)
-    : drawingArea(area)
-    , areaWidth(width)
+Commands::Commands(std::int32_t width, std::int32_t height)
+    : areaWidth(width)
     , areaHeight(height)
 {}
 
-SceneCommands::SceneCommands(Canvas& area, std::int32_t width, std::int32_t height)
-    : Commands(area, width, height)
+SceneCommands::SceneCommands(std::int32_t width, std::int32_t height)
+    : Commands(width, height)
+    , view(QSize(width, height))
 {
     state.InitBitmap(width, height);
 }
@@ -24,21 +24,22 @@ void SceneCommands::build(std::int32_t count)
 void SceneCommands::create(std::int32_t count)
 {
     state.SetNumbers(count);
-    state.CreateCommand(drawingArea, areaWidth, areaHeight);
+    state.CreateCommand(view, areaWidth, areaHeight);
 }
 
 std::int64_t SceneCommands::overlap()
 {
-    return state.OverlapCommand(drawingArea);
+    return state.OverlapCommand(view);
 }
 
 void SceneCommands::remove()
 {
-    state.DeleteCommand(drawingArea);
+    state.DeleteCommand(view);
 }
 
 PlainCommands::PlainCommands(Canvas& area, std::int32_t width, std::int32_t height)
-    : Commands(area, width, height)
+    : Commands(width, height)
+    , drawingArea(area)
 {
     picture.setWidth(width);
     picture.setHeight(height);

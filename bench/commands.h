@@ -6,6 +6,7 @@
 
 #include "baselines.h"
 #include "bitmap.h"
+#include "pictureview.h"
 #include "scene.h"
 
 #include <cstdint>
@@ -21,16 +22,16 @@ public:
     virtual std::size_t overlaps() const = 0;
 
 protected:
-    // Draws on area, which has the given size.
-    Commands(Canvas& area, std::int32_t width, std::int32_t height);
-    Canvas& drawingArea;
+    // For a drawing area of the given size.
+    Commands(std::int32_t width, std::int32_t height);
     std::int32_t areaWidth, areaHeight;
 };
 
-// What TForm1's handlers call.
+// What TForm1's handlers call, shown in a view that makes its picture on first use, as the
+// window's drawing area does.
 class SceneCommands : public Commands {
 public:
-    SceneCommands(Canvas& area, std::int32_t width, std::int32_t height);
+    SceneCommands(std::int32_t width, std::int32_t height);
     void build(std::int32_t count) override;
     void create(std::int32_t count) override;
     std::int64_t overlap() override;
@@ -39,6 +40,7 @@ public:
 
 private:
     Scene state;
+    PictureView view;
 };
 
 // One heap object per rectangle and per overlap (baseline A), painted with a QPainter
@@ -46,6 +48,7 @@ private:
 // clicks give the same rectangles.
 class PlainCommands : public Commands {
 public:
+    // Copies its pictures onto area, which has the given size.
     PlainCommands(Canvas& area, std::int32_t width, std::int32_t height);
     void build(std::int32_t count) override;
     void create(std::int32_t count) override;
@@ -56,6 +59,7 @@ public:
 private:
     void paint();
 
+    Canvas& drawingArea;
     Scene generator;
     plain::RechtPtrList rechtList, overlapList;
     Bitmap picture;

@@ -7,6 +7,7 @@
 #include "baselines.h"
 #include "heapcounter.h"
 #include "layout.h"
+#include "pictureview.h"
 #include "scene.h"
 
 #include <QImage>
@@ -76,13 +77,9 @@ PlainScene& plainWithOverlaps(std::int32_t n)
     return plainScene;
 }
 
-Bitmap& drawingArea()
+PictureView& view()
 {
-    static Bitmap area;
-    if (area.width() == 0) {
-        area.setWidth(Width);
-        area.setHeight(Height);
-    }
+    static PictureView area{QSize(Width, Height)};
     return area;
 }
 
@@ -226,7 +223,7 @@ void drawAllScene(benchmark::State& state, std::int32_t n)
 {
     Scene& scene = sceneOf(n);
     for (auto _ : state)
-        scene.DrawAll(drawingArea().canvas());
+        scene.DrawAll(view().drawingArea());
     report(state, scene.OverlapList().size());
 }
 
@@ -239,8 +236,8 @@ void drawAllQPainter(benchmark::State& state, std::int32_t n)
     QImage image(Width, Height, QImage::Format_RGB32);
     const FirstRun& first = firstRun("qpainter", n, [&] {
         plain::paintWithQPainter(image, rechts, overlaps);
-        scene.DrawAll(drawingArea().canvas());
-        return FirstRun{image == drawingArea().image()};
+        scene.DrawAll(view().drawingArea());
+        return FirstRun{image == view().image()};
     });
     if (!first.same) {
         state.SkipWithError("QPainter's picture differs from DrawAll's");
@@ -282,7 +279,7 @@ void commandScene(benchmark::State& state, std::int32_t n)
 {
     Scene& scene = sceneOf(n);
     for (auto _ : state)
-        benchmark::DoNotOptimize(scene.OverlapCommand(drawingArea().canvas()));
+        benchmark::DoNotOptimize(scene.OverlapCommand(view()));
     report(state, scene.OverlapList().size());
 }
 

@@ -1,10 +1,11 @@
 // Undoing a failed command: every allocation a command makes is made to fail in turn, and
-// the checkpoint must put back the lists, the random sequence, the overlaps, the canvas and
-// the drawing area's picture, after which the command runs as if it had never failed.
+// the scene must put back the lists, the random sequence, the overlaps, the canvas, the
+// drawing area's picture and the caption, after which the command runs as if it had never
+// failed.
 
-#include "checkpoint.h"
 #include "failingnew.h"
 #include "layout.h"
+#include "pictureview.h"
 #include "reference.h"
 #include "scene.h"
 
@@ -13,27 +14,54 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <new>
+#include <optional>
 
 namespace {
 
 constexpr std::int32_t Width = Layout::ImagePaint.width();
 constexpr std::int32_t Height = Layout::ImagePaint.height();
 
-// A scene as a person leaves it: batches created, overlaps computed, more created, drawn.
+// A view that, as the window's, needs memory to show a picture or a caption, so that those
+// steps fail in turn too.
+class ViewNeedingMemory final : public SceneView {
+public:
+    const QImage* picture() const override { return shown.picture(); }
+    Canvas& drawingArea() override
+    {
+        needMemory();
+        return shown.drawingArea();
+    }
+    void forgetPicture() noexcept override { shown.forgetPicture(); }
+    void showArea(std::int64_t sum) override
+    {
+        needMemory();
+        shown.showArea(sum);
+    }
+    std::int64_t caption() const { return shown.caption(); }
+
+private:
+    // A call, not a new-expression, which the compiler may leave out.
+    static void needMemory() { ::operator delete(::operator new(1)); }
+
+    PictureView shown{Layout::ImagePaint.size()};
+};
+
 struct Session {
     Scene scene;
-    Bitmap area; // stands in for the window's drawing area
+    ViewNeedingMemory view;
 
-    Session()
+    // Right after start-up, or as a person leaves it: batches created, overlaps computed,
+    // more created, drawn.
+    explicit Session(bool used)
     {
-        area.setWidth(Width);
-        area.setHeight(Height);
         scene.InitBitmap(Width, Height);
         scene.SetNumbers(50);
+        if (!used)
+            return;
         for (int click = 0; click < 6; ++click)
-            scene.CreateCommand(area.canvas(), Width, Height);
-        scene.OverlapCommand(area.canvas());
-        scene.CreateCommand(area.canvas(), Width, Height);
+            scene.CreateCommand(view, Width, Height);
+        scene.OverlapCommand(view);
+        scene.CreateCommand(view, Width, Height);
     }
 };
 
@@ -45,19 +73,22 @@ struct Seen {
     std::vector<TColor> overlapColors;
     std::int64_t area;
     TColor pen, brush;
-    QImage picture;
+    std::optional<QImage> picture;
+    std::int64_t caption;
 
-    explicit Seen(Session& s)
+    explicit Seen(const Session& s)
         : rechts(boxesOf(s.scene.RechtList()))
         , random(s.scene.Random().State())
         , overlaps(boxesOf(s.scene.OverlapList()))
         , area(s.scene.CalcArea())
         , pen(s.scene.BitmapPaint().canvas().pen.color)
         , brush(s.scene.BitmapPaint().canvas().brush.color)
-        , picture(s.area.image().copy())
+        , caption(s.view.caption())
     {
         for (const TBaseRecht& o : s.scene.OverlapList())
             overlapColors.push_back(o.Color);
+        if (const QImage* shown = s.view.picture())
+            picture = shown->copy();
     }
     bool operator==(const Seen&) const = default;
 };
@@ -69,34 +100,34 @@ TEST(FailedCommand, EveryAllocationThatFailsLeavesEverythingAsItWas)
         std::function<void(Session&)> run;
     };
     const Command commands[] = {
-        {"create", [](Session& s) { s.scene.CreateCommand(s.area.canvas(), Width, Height); }},
-        {"overlap", [](Session& s) { s.scene.OverlapCommand(s.area.canvas()); }},
-        {"delete", [](Session& s) { s.scene.DeleteCommand(s.area.canvas()); }},
+        {"create", [](Session& s) { s.scene.CreateCommand(s.view, Width, Height); }},
+        {"overlap", [](Session& s) { s.scene.OverlapCommand(s.view); }},
+        {"delete", [](Session& s) { s.scene.DeleteCommand(s.view); }},
     };
-    for (const Command& command : commands) {
-        Session untouched;
-        command.run(untouched);
-        const Seen done(untouched);
+    for (const bool used : {false, true}) {
+        for (const Command& command : commands) {
+            const std::string where =
+                std::string(command.name) + (used ? " after a session" : " first");
+            Session untouched(used);
+            command.run(untouched);
+            const Seen done(untouched);
 
-        for (long failAt = 0;; ++failAt) {
-            Session session;
-            SceneCheckpoint checkpoint;
-            checkpoint.keep(session.scene, session.area.image());
-            const Seen before(session);
-            failingnew::afterCount = failAt;
-            try {
+            for (long failAt = 0;; ++failAt) {
+                Session session(used);
+                const Seen before(session);
+                failingnew::afterCount = failAt;
+                try {
+                    command.run(session);
+                    failingnew::afterCount = -1;
+                    EXPECT_EQ(Seen(session), done) << where;
+                    break; // the command made fewer allocations than failAt
+                } catch (const std::bad_alloc&) {
+                    failingnew::afterCount = -1;
+                }
+                ASSERT_EQ(Seen(session), before) << where << ", allocation " << failAt;
                 command.run(session);
-                failingnew::afterCount = -1;
-                checkpoint.discard();
-                EXPECT_EQ(Seen(session), done) << command.name;
-                break; // the command made fewer allocations than failAt
-            } catch (const std::bad_alloc&) {
-                failingnew::afterCount = -1;
+                ASSERT_EQ(Seen(session), done) << where << " again after allocation " << failAt;
             }
-            checkpoint.restore(session.scene, session.area.canvas());
-            ASSERT_EQ(Seen(session), before) << command.name << ", allocation " << failAt;
-            command.run(session);
-            ASSERT_EQ(Seen(session), done) << command.name << " again after allocation " << failAt;
         }
     }
 }

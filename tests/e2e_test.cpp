@@ -292,7 +292,7 @@ QImage builtThen(const std::vector<Step>& steps)
         else
             expected.overlap();
     }
-    return expected.picture.image().copy();
+    return expected.image().copy();
 }
 
 // Fifty per click, then 200 clicks on "Rechtecke erstellen". A window manager grabs every
@@ -307,7 +307,7 @@ bool buildTenThousand(Program& program, bool watching)
     ExpectedPicture expected;
     for (int i = 0; i < BuildClicks; ++i) {
         expected.create(BuildCount);
-        if (!program.click(CreateButton) || !program.shows(expected.picture.image(), "built"))
+        if (!program.click(CreateButton) || !program.shows(expected.image(), "built"))
             return false;
     }
     return true;
@@ -350,7 +350,7 @@ private slots:
         for (const auto& s : steps) {
             QVERIFY(program.click(s.button));
             s.step();
-            QVERIFY2(program.shows(expected.picture.image(), s.name), s.name);
+            QVERIFY2(program.shows(expected.image(), s.name), s.name);
         }
         QVERIFY2(program.closeAndExitsWithZero(), "closing the window ends the program");
     }
@@ -366,7 +366,7 @@ private slots:
         QVERIFY(program.click(OverlapButton));
         expected.create(10);
         expected.overlap();
-        QVERIFY2(program.shows(expected.picture.image(), "scale"), "the whole drawing area");
+        QVERIFY2(program.shows(expected.image(), "scale"), "the whole drawing area");
         const QImage button = program.grab(CreateButtonArea);
         QVERIFY2(button.pixel(button.width() / 2, 1) != qRgb(0, 0, 0), "the buttons are drawn");
         QVERIFY(program.closeAndExitsWithZero());
@@ -416,7 +416,7 @@ private slots:
                 QVERIFY(program->click(CreateButton, createClicks));
                 expected->createBurst(createClicks, 50);
             }
-            const QImage before = createClicks > 0 ? expected->picture.image() : black;
+            const QImage before = createClicks > 0 ? expected->image() : black;
             QVERIFY2(program->shows(before, "before-failure"), level);
             const QImage caption = program->grab(AreaCaption);
 
@@ -445,7 +445,7 @@ private slots:
             for (const auto& s : steps) {
                 QVERIFY(program->click(s.button));
                 s.step();
-                QVERIFY2(program->shows(expected->picture.image(), "after-failure-step"), level);
+                QVERIFY2(program->shows(expected->image(), "after-failure-step"), level);
             }
         }
         QVERIFY(program->closeAndExitsWithZero());
@@ -462,9 +462,9 @@ private slots:
         QTest::qWait(3000);
         QVERIFY(xdotool({"keyup", "space"}));
         expected.create(10);
-        QVERIFY(program.shows(expected.picture.image(), "space-held"));
+        QVERIFY(program.shows(expected.image(), "space-held"));
         QTest::qWait(500); // nor does a second batch come late
-        QVERIFY(program.shows(expected.picture.image(), "space-held-later"));
+        QVERIFY(program.shows(expected.image(), "space-held-later"));
         QVERIFY(program.closeAndExitsWithZero());
     }
 
@@ -588,9 +588,7 @@ private slots:
         QVERIFY(program.start());
         ExpectedPicture expected;
         QVERIFY(program.keys({"Tab", "Tab", "Tab", "End"}));
-        auto shows = [&](const char* name) {
-            return program.shows(expected.picture.image(), name);
-        };
+        auto shows = [&](const char* name) { return program.shows(expected.image(), name); };
         auto build = [&] {
             expected.createBurst(BuildClicks, BuildCount);
             return program.click(CreateButton, BuildClicks) && shows("build");
@@ -623,7 +621,7 @@ private slots:
 
         QVERIFY(build());
         QVERIFY(program.limitAddressSpace(program.addressSpaceInUse()));
-        const QImage before = expected.picture.image();
+        const QImage before = expected.image();
         QVERIFY(program.click(OverlapButton));
         QVERIFY(program.answersErrorBox(before));
         QVERIFY(program.shows(before, "at-failure"));

@@ -47,7 +47,7 @@ QImage load(const QString& path)
 int expected(const QString& path, const QStringList& steps)
 {
     ExpectedPicture expected;
-    expected.picture.image().fill(Qt::black); // what the drawing area shows before any command
+    expected.image().fill(Qt::black); // what the drawing area shows before any command
     for (const QString& step : steps) {
         if (step == u"create")
             expected.create(10);
@@ -58,7 +58,7 @@ int expected(const QString& path, const QStringList& steps)
         else
             return Usage;
     }
-    return expected.picture.image().save(path) ? 0 : Usage;
+    return expected.image().save(path) ? 0 : Usage;
 }
 
 bool rowsMatch(const QImage& screen, const QImage& part, int x, int y)

@@ -156,7 +156,7 @@ private slots:
         for (const auto& s : steps) {
             QVERIFY2(program.keys(s.keys), s.name);
             s.step();
-            QVERIFY2(program.shows(expected.picture.image(), s.name), s.name);
+            QVERIFY2(program.shows(expected.image(), s.name), s.name);
         }
         QVERIFY2(program.closeAndExitsWithZero(), "closing the window ends the program");
     }

@@ -2,23 +2,31 @@
 
 #include "checkpoint.h"
 
-void SceneCheckpoint::keep(const Scene& scene, const QImage& shown)
+#include "scene.h"
+#include "sceneview.h"
+
+void SceneCheckpoint::keep(const Scene& scene, const SceneView& view)
 {
     kept = false; // until everything is kept: the copies may run out of memory
     overlaps = scene.overlapList;
-    if (picture.width() != shown.width() || picture.height() != shown.height()) {
-        picture.setWidth(shown.width());
-        picture.setHeight(shown.height());
+    const QImage* shown = view.picture();
+    if (shown) {
+        if (picture.width() != shown->width() || picture.height() != shown->height()) {
+            picture.setWidth(shown->width());
+            picture.setHeight(shown->height());
+        }
+        picture.canvas().draw(0, 0, *shown);
     }
-    picture.canvas().draw(0, 0, shown);
+    hadPicture = shown != nullptr;
     rechtCount = scene.rechtList.size();
     random = scene.random;
     pen = scene.bitmapPaint.canvas().pen;
     brush = scene.bitmapPaint.canvas().brush;
+    captionChanged = false;
     kept = true;
 }
 
-void SceneCheckpoint::restore(Scene& scene, Canvas& drawingArea) noexcept
+void SceneCheckpoint::restore(Scene& scene, SceneView& view) noexcept
 {
     if (!kept)
         return;
@@ -29,10 +37,21 @@ void SceneCheckpoint::restore(Scene& scene, Canvas& drawingArea) noexcept
     scene.overlapList = std::move(overlaps);
     scene.bitmapPaint.canvas().pen = pen;
     scene.bitmapPaint.canvas().brush = brush;
-    try {
-        drawingArea.draw(0, 0, picture.image());
-    } catch (...) {
-        // The pixels are back; only the repaint could not be asked for.
+    if (!hadPicture) {
+        view.forgetPicture();
+    } else if (view.picture()) {
+        try {
+            view.drawingArea().draw(0, 0, picture.image());
+        } catch (...) {
+            // The pixels are back; only the repaint could not be asked for.
+        }
+    }
+    if (captionChanged) {
+        try {
+            view.showArea(scene.overlapList.Area()); // the caption shows the list's area
+        } catch (...) {
+            // The caption stays as the command left it.
+        }
     }
     kept = false;
 }

@@ -118,25 +118,52 @@ void Scene::ClearBitmap(Canvas& drawingArea)
     drawingArea.draw(0, 0, bitmapPaint.image());
 }
 
-void Scene::CreateCommand(Canvas& drawingArea, std::int32_t Width, std::int32_t Height)
+template <class Steps> void Scene::undoable(SceneView& view, const Steps& steps)
 {
-    CreateRechtecke(numbers, Width, Height);
-    DrawAll(drawingArea);
+    beforeCommand.keep(*this, view); // if this throws, nothing has changed yet
+    try {
+        steps();
+    } catch (...) {
+        beforeCommand.restore(*this, view);
+        throw;
+    }
+    beforeCommand.discard();
 }
 
-std::int64_t Scene::OverlapCommand(Canvas& drawingArea)
+void Scene::showArea(SceneView& view, std::int64_t sum)
 {
-    ClearList(overlapList);
-    CalcOverlaps();
-    DrawAll(drawingArea);
-    return CalcArea();
+    beforeCommand.captionChanging();
+    view.showArea(sum);
 }
 
-void Scene::DeleteCommand(Canvas& drawingArea)
+void Scene::CreateCommand(SceneView& view, std::int32_t Width, std::int32_t Height)
 {
-    // The picture is the same whether the lists are emptied before or after it; emptied last,
-    // they cannot be lost to a step that fails.
-    ClearBitmap(drawingArea);
-    ClearList(rechtList);
-    ClearList(overlapList);
+    undoable(view, [&] {
+        CreateRechtecke(numbers, Width, Height);
+        DrawAll(view.drawingArea());
+    });
+}
+
+std::int64_t Scene::OverlapCommand(SceneView& view)
+{
+    std::int64_t sum = 0;
+    undoable(view, [&] {
+        ClearList(overlapList);
+        CalcOverlaps();
+        DrawAll(view.drawingArea());
+        sum = CalcArea();
+        showArea(view, sum);
+    });
+    return sum;
+}
+
+void Scene::DeleteCommand(SceneView& view)
+{
+    undoable(view, [&] {
+        // The lists are emptied last, needing no memory: emptied ones could not be put back.
+        showArea(view, 0);
+        ClearBitmap(view.drawingArea());
+        ClearList(rechtList);
+        ClearList(overlapList);
+    });
 }

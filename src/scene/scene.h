@@ -1,12 +1,14 @@
 #pragma once
 
 // The scene behind the drawing area: its lists, the count per click, the random source
-// and the off-screen picture, with the operations on them.
+// and the off-screen picture, with the operations on them and the commands that use them.
 
 #include "bitmap.h"
+#include "checkpoint.h"
 #include "pairoverlaps.h"
 #include "randomsource.h"
 #include "rechteck.h"
+#include "sceneview.h"
 
 #include <cstdint>
 #include <vector>
@@ -50,14 +52,16 @@ public:
     // DrawAll), and copies it.
     void ClearBitmap(Canvas& drawingArea);
 
-    // The window's commands, step by step, drawing on the drawing area. A command appends to
-    // RechtList or empties it as its last step, which is what SceneCheckpoint relies on.
+    // The window's commands, step by step, shown in view. One that throws leaves the scene
+    // and the view as they were, and the exception passes on; the caption then shows the
+    // area of OverlapList, as it does after every command.
     // "Rechtecke erstellen": Numbers new rectangles in Width x Height, and the picture.
-    void CreateCommand(Canvas& drawingArea, std::int32_t Width, std::int32_t Height);
-    // "Überlagerungsflächen": the overlaps computed afresh and the picture; returns the area.
-    std::int64_t OverlapCommand(Canvas& drawingArea);
-    // "Rechtecke löschen": the empty picture, then both lists emptied.
-    void DeleteCommand(Canvas& drawingArea);
+    void CreateCommand(SceneView& view, std::int32_t Width, std::int32_t Height);
+    // "Überlagerungsflächen": the overlaps computed afresh, the picture and the area sum,
+    // which it returns.
+    std::int64_t OverlapCommand(SceneView& view);
+    // "Rechtecke löschen": both lists emptied, the caption "0" and the empty picture.
+    void DeleteCommand(SceneView& view);
 
 private:
     friend class SceneCheckpoint; // keeps and puts back what a command may change
@@ -65,10 +69,14 @@ private:
     static void ClearList(std::vector<TBaseRecht>& List);
     static void ClearList(PairOverlaps& List);
     void paintBackground();
+    // Runs a command's steps; if one throws, puts back what they changed and rethrows.
+    template <class Steps> void undoable(SceneView& view, const Steps& steps);
+    void showArea(SceneView& view, std::int64_t sum);
 
     std::vector<TBaseRecht> rechtList;
     PairOverlaps overlapList;
     std::int32_t numbers = 10;
     RandomSource random;
     Bitmap bitmapPaint;
+    SceneCheckpoint beforeCommand;
 };

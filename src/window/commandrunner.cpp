@@ -138,7 +138,7 @@ CommandRunner::CommandRunner(QWidget* window)
     }
 }
 
-void CommandRunner::run(const std::function<void()>& command, const std::function<void()>& undo)
+void CommandRunner::run(const std::function<void()>& command)
 {
     if (running)
         return; // not queued: it would run in the middle of another command or its report
@@ -154,13 +154,6 @@ void CommandRunner::run(const std::function<void()>& command, const std::functio
             return;
         } catch (...) {
             failure = std::current_exception();
-        }
-        if (undo) {
-            try {
-                undo();
-            } catch (...) {
-                // What could not be put back stays as the command left it.
-            }
         }
         reserve.release(); // room to restore the cursor and to show the box
     }

@@ -12,19 +12,17 @@ class QAbstractButton;
 class QMessageBox;
 class QWidget;
 
-// Runs the window's commands one at a time with the wait cursor. An exception ends the
-// command where it stands, what it changed is undone, and the failure is shown in an error
-// box; the program goes on. Clicks made while a command runs wait in the window system's
-// queue and run after it; a command asked for while a failure is shown, or from a screen
-// reader while another runs, is ignored.
+// Runs the window's commands one at a time with the wait cursor. A command that throws has
+// undone what it changed; the failure is shown in an error box and the program goes on.
+// Clicks made while a command runs wait in the window system's queue and run after it; a
+// command asked for while a failure is shown, or from a screen reader while another runs, is
+// ignored.
 class CommandRunner {
 public:
     // Builds the error box over window while memory is plentiful.
     explicit CommandRunner(QWidget* window);
 
-    // undo runs when the command fails, before the failure is shown, to put back what the
-    // command changed; it must need no memory.
-    void run(const std::function<void()>& command, const std::function<void()>& undo = {});
+    void run(const std::function<void()>& command);
     // Passes the clicks of button on to handler, except those pressed while a command ran or
     // its failure was shown: an accessibility Press clicks only a moment after it is asked
     // for, when the box may have gone.

@@ -180,8 +180,9 @@ void TForm1::setCaption(QLabel* label, const QString& text)
     label->adjustSize(); // sized to its text, left edge kept
 }
 
-void TForm1::setAreaCaption(const QString& text)
+void TForm1::showArea(std::int64_t sum)
 {
+    const QString text = QString::number(sum);
     setCaption(Label_area, text);
     const QString spoken = Label2->text() + u' ' + text;
     Label_area->setAccessibleName(spoken);
@@ -199,7 +200,7 @@ void TForm1::FormCreate()
 
     setCaption(Label_Numbers, QString::number(ScrollBar_Numbers->value()));
     state.SetNumbers(ScrollBar_Numbers->value());
-    setAreaCaption(QStringLiteral("0"));
+    showArea(0);
     state.InitBitmap(ImagePaint->width(), ImagePaint->height());
 }
 
@@ -209,48 +210,33 @@ void TForm1::ScrollBar_NumbersChange()
     state.SetNumbers(ScrollBar_Numbers->value());
 }
 
-void TForm1::runCommand(const std::function<void(Canvas&)>& command)
+const QImage* TForm1::picture() const
 {
-    // One undo for every command: a command that fails leaves the scene, the drawing area and
-    // the area caption as they were before the click.
-    const bool hadPicture = ImagePaint->picture() != nullptr;
-    const QString caption = Label_area->text();
-    commands.run(
-        [&] {
-            Canvas& area = ImagePaint->canvas(); // its first picture, before anything changes
-            beforeCommand.keep(state, ImagePaint->picture()->image());
-            command(area);
-            beforeCommand.discard();
-        },
-        [&] {
-            if (ImagePaint->picture())
-                beforeCommand.restore(state, ImagePaint->canvas());
-            if (!hadPicture)
-                ImagePaint->forgetPicture();
-            if (Label_area->text() != caption)
-                setAreaCaption(caption);
-        });
+    const Bitmap* shown = ImagePaint->picture();
+    return shown ? &shown->image() : nullptr;
+}
+
+Canvas& TForm1::drawingArea()
+{
+    return ImagePaint->canvas();
+}
+
+void TForm1::forgetPicture() noexcept
+{
+    ImagePaint->forgetPicture();
 }
 
 void TForm1::Button_createRechtClick()
 {
-    runCommand([this](Canvas& area) {
-        state.CreateCommand(area, ImagePaint->width(), ImagePaint->height());
-    });
+    commands.run([this] { state.CreateCommand(*this, ImagePaint->width(), ImagePaint->height()); });
 }
 
 void TForm1::Button_OverlapClick()
 {
-    runCommand([this](Canvas& area) {
-        const std::int64_t sum = state.OverlapCommand(area);
-        setAreaCaption(QString::number(sum));
-    });
+    commands.run([this] { state.OverlapCommand(*this); });
 }
 
 void TForm1::Button_deleteClick()
 {
-    runCommand([this](Canvas& area) {
-        setAreaCaption(QStringLiteral("0")); // first: the lists cannot be given back once emptied
-        state.DeleteCommand(area);
-    });
+    commands.run([this] { state.DeleteCommand(*this); });
 }

@@ -2,12 +2,11 @@
 
 // The main window TForm1.
 
-#include "checkpoint.h"
 #include "commandrunner.h"
 #include "scene.h"
+#include "sceneview.h"
 
 #include <QScrollArea>
-#include <functional>
 
 class ImageControl;
 class QLabel;
@@ -15,9 +14,8 @@ class QPushButton;
 class StepScrollBar;
 
 // The main window: the drawing area, three commands, the count per click and the
-// summed overlap area. It wires the controls to the scene's commands, each run as one
-// step that a failure undoes.
-class TForm1 : public QScrollArea {
+// summed overlap area. It wires the controls to the scene's commands and is their view.
+class TForm1 : public QScrollArea, private SceneView {
     Q_OBJECT
 
 public:
@@ -36,11 +34,15 @@ private:
     void Button_OverlapClick();
     void Button_deleteClick();
 
-    void runCommand(const std::function<void(Canvas&)>& command);
+    // The scene's view: ImagePaint and Label_area.
+    const QImage* picture() const override;
+    Canvas& drawingArea() override;
+    void forgetPicture() noexcept override;
+    void showArea(std::int64_t sum) override;
+
     QSize fittingSize() const; // the stored outer size, within the screen
     void revealFocus();
     void fitCaptions();
-    void setAreaCaption(const QString& text);
     static void setCaption(QLabel* label, const QString& text);
 
     QWidget* client; // the window's area inside its scroll bars
@@ -55,7 +57,6 @@ private:
     QLabel* Label2;
 
     Scene state;
-    SceneCheckpoint beforeCommand;
     bool outerSizeKept = false; // the frame is taken off the stored size once
     CommandRunner commands;
 };
