@@ -1,5 +1,5 @@
-// The baselines: one heap object per rectangle, QPainter painting, CGAL's box intersection,
-// and the plain double loop over the pairs.
+// The baselines: one heap object per rectangle, QPainter painting and CGAL's box
+// intersection.
 
 #include "baselines.h"
 
@@ -147,22 +147,4 @@ std::vector<TBaseRecht> cgalOverlaps(const std::vector<TBaseRecht>& rechts)
         },
         std::ptrdiff_t{10}, CGAL::Box_intersection_d::HALF_OPEN);
     return result;
-}
-
-std::int64_t doubleLoopArea(const std::vector<TBaseRecht>& rechts)
-{
-    std::uint64_t sum = 0;
-    for (std::size_t i = 0; i < rechts.size(); ++i) {
-        const TRect a = rechts[i].Rect();
-        for (std::size_t j = i + 1; j < rechts.size(); ++j) {
-            const TRect b = rechts[j].Rect();
-            const std::int64_t width =
-                std::int64_t{std::min(a.Right, b.Right)} - std::max(a.Left, b.Left);
-            const std::int64_t height =
-                std::int64_t{std::min(a.Bottom, b.Bottom)} - std::max(a.Top, b.Top);
-            if (width > 0 && height > 0)
-                sum += static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-        }
-    }
-    return static_cast<std::int64_t>(sum);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the benchmarks measure the scene against: one heap object per rectangle, plain Qt
-// painting, the library a C++ programmer would reach for, and a double loop that only sums.
+// painting and the library a C++ programmer would reach for. The fourth, a double loop that
+// only sums, is the tests' naivePairSum.
 
 #include "rechteck.h"
 #include "scene.h"
@@ -34,7 +35,3 @@ void paintWithQPainter(QImage& image, RechtPtrList& rechts, RechtPtrList& overla
 // CGAL's box_self_intersection_d with half-open boxes, each reported pair turned into its
 // intersection rectangle. The pairs come in no particular order.
 std::vector<TBaseRecht> cgalOverlaps(const std::vector<TBaseRecht>& rechts);
-
-// The least a method that visits every pair can do: a plain double loop that sums the
-// areas of the overlapping pairs, storing and drawing nothing. Modulo 2^64, as CalcArea.
-std::int64_t doubleLoopArea(const std::vector<TBaseRecht>& rechts);

@@ -15,6 +15,7 @@
 #include "heapcounter.h"
 #include "heaptuning.h"
 #include "layout.h"
+#include "reference.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -110,7 +111,7 @@ void runLoop(benchmark::State& state, const Options& options)
     for (std::int32_t k = 0; k < options.n; k += PerClick)
         scene.CreateRechtecke(PerClick, Width, Height);
     std::int64_t area = 0;
-    timeOnce(state, options.pause, [&] { area = doubleLoopArea(scene.RechtList()); });
+    timeOnce(state, options.pause, [&] { area = naivePairSum(scene.RechtList()).area; });
     benchmark::DoNotOptimize(area);
 }
 

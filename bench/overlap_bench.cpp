@@ -8,6 +8,7 @@
 #include "heapcounter.h"
 #include "layout.h"
 #include "pictureview.h"
+#include "reference.h"
 #include "scene.h"
 
 #include <QImage>
@@ -17,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <utility>
 
 namespace {
@@ -83,12 +83,6 @@ PictureView& view()
     return area;
 }
 
-auto boxOf(const TBaseRecht& r)
-{
-    const TRect edges = r.Rect();
-    return std::tuple(edges.Left, edges.Top, edges.Right, edges.Bottom);
-}
-
 bool sameBoxes(const PairOverlaps& ours, const plain::RechtPtrList& theirs)
 {
     return std::equal(ours.begin(), ours.end(), theirs.begin(), theirs.end(),
@@ -99,9 +93,7 @@ bool sameBoxes(const PairOverlaps& ours, const plain::RechtPtrList& theirs)
 bool sameBoxesInAnyOrder(const PairOverlaps& ours, const std::vector<TBaseRecht>& theirs)
 {
     auto sorted = [](const auto& list) {
-        std::vector<decltype(boxOf(TBaseRecht()))> boxes;
-        for (const TBaseRecht& r : list)
-            boxes.push_back(boxOf(r));
+        std::vector<Box> boxes = boxesOf(list);
         std::sort(boxes.begin(), boxes.end());
         return boxes;
     };
@@ -207,14 +199,14 @@ void doubleLoop(benchmark::State& state, std::int32_t n)
 {
     const Scene& scene = sceneOf(n);
     const FirstRun& first = firstRun("double loop", n, [&] {
-        return FirstRun{doubleLoopArea(scene.RechtList()) == scene.CalcArea()};
+        return FirstRun{naivePairSum(scene.RechtList()).area == scene.CalcArea()};
     });
     if (!first.same) {
         state.SkipWithError("the double loop's area differs from CalcArea");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(doubleLoopArea(scene.RechtList()));
+        benchmark::DoNotOptimize(naivePairSum(scene.RechtList()).area);
 }
 
 // --- DrawAll and plain Qt painting ------------------------------------------------------

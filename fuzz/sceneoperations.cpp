@@ -4,6 +4,7 @@
 
 #include "bitmap.h"
 #include "pixelcolor.h"
+#include "reference.h"
 #include "scene.h"
 
 #include <QImage>
@@ -25,13 +26,24 @@ constexpr std::int64_t MaxPaintWork = 8'000'000; // pixel-rectangle tests per in
 constexpr std::int32_t MaxSide = 64;             // of either picture
 
 // ---- Model --------------------------------------------------------------------------------
-// Written from the rules alone, as plainly as possible: no code is shared with the scene.
+// Written from the rules alone, as plainly as possible: no code is shared with the scene; the
+// pairs, the area and the painting are the tests' plain versions.
 
 struct ModelRect {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
     std::int32_t x = 0, y = 0;
     TColor color = Colors::Black;
+
+    Box box() const { return {left, top, right, bottom}; }
 };
+
+std::vector<Box> boxesOf(const std::vector<ModelRect>& list)
+{
+    std::vector<Box> boxes;
+    for (const ModelRect& r : list)
+        boxes.push_back(r.box());
+    return boxes;
+}
 
 std::int32_t wrap32(std::int64_t value)
 {
@@ -83,18 +95,10 @@ struct Picture {
         *this = std::move(resized);
     }
 
-    // Pixel by pixel: inside the rectangle, its border ring takes the pen, the rest the fill.
-    void paint(const ModelRect& r, TColor pen, TColor fill)
+    void paint(Box b, TColor pen, TColor fill)
     {
-        for (std::int32_t y = 0; y < height; ++y) {
-            for (std::int32_t x = 0; x < width; ++x) {
-                if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
-                    continue;
-                const bool border =
-                    x == r.left || x + 1 == r.right || y == r.top || y + 1 == r.bottom;
-                at(x, y) = border ? pen : fill;
-            }
-        }
+        paintPlain(width, height, b, pen, fill,
+                   [this](std::int32_t x, std::int32_t y, TColor color) { at(x, y) = color; });
     }
 
     // The drawing area receives the picture one to one from its upper left corner.
@@ -134,36 +138,15 @@ struct Model {
     std::vector<ModelRect> overlapsOfAllPairs() const
     {
         std::vector<ModelRect> result;
-        for (std::size_t i = 0; i < rechts.size(); ++i) {
-            for (std::size_t j = i + 1; j < rechts.size(); ++j) {
-                const ModelRect& a = rechts[i];
-                const ModelRect& b = rechts[j];
-                ModelRect o;
-                o.left = std::max(a.left, b.left);
-                o.top = std::max(a.top, b.top);
-                o.right = std::min(a.right, b.right);
-                o.bottom = std::min(a.bottom, b.bottom);
-                if (o.left < o.right && o.top < o.bottom)
-                    result.push_back(o);
-            }
-        }
+        for (const Box& b : naiveOverlaps(boxesOf(rechts)))
+            result.push_back({b.left, b.top, b.right, b.bottom});
         return result;
-    }
-
-    // Modulo 2^64, which is the exact sum whenever that fits.
-    std::int64_t area64() const
-    {
-        std::uint64_t sum = 0;
-        for (const ModelRect& o : overlaps)
-            sum += static_cast<std::uint64_t>(std::int64_t{o.right} - o.left) *
-                   static_cast<std::uint64_t>(std::int64_t{o.bottom} - o.top);
-        return static_cast<std::int64_t>(sum);
     }
 
     void background()
     {
         brush = Colors::Black;
-        paint.paint({0, 0, paint.width, paint.height, 0, 0, Colors::Black}, pen, brush);
+        paint.paint({0, 0, paint.width, paint.height}, pen, brush);
     }
 
     void show()
@@ -184,7 +167,7 @@ struct Model {
         background();
         for (const auto* list : {&rechts, &overlaps}) {
             for (const ModelRect& r : *list) {
-                paint.paint(r, Colors::Green, r.color);
+                paint.paint(r.box(), Colors::Green, r.color);
                 brush = r.color;
             }
         }
@@ -381,7 +364,7 @@ void checkSceneOperations(const std::uint8_t* data, std::size_t size)
         }
         case 2:
             step.name = "CalcArea";
-            expectEqual(step, "the area", scene.CalcArea(), model.area64());
+            expectEqual(step, "the area", scene.CalcArea(), areaOf(boxesOf(model.overlaps)));
             break;
         case 3: {
             step.name = "DrawAll";

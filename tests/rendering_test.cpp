@@ -22,31 +22,6 @@ TColor pixelAt(const Bitmap& bitmap, int x, int y)
     return toTColor(bitmap.image().pixel(x, y));
 }
 
-// The plainest painter: for every pixel, the last rectangle that contains it decides.
-QImage naivePicture(const std::vector<TBaseRecht>& rechts, const std::vector<TBaseRecht>& overlaps,
-                    int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool frame = x == 0 || y == 0 || x == width - 1 || y == height - 1;
-            TColor color = frame ? Colors::Green : Colors::Black;
-            for (const auto* list : {&rechts, &overlaps}) {
-                for (const TBaseRecht& r : *list) {
-                    const Box b = boxOf(r);
-                    if (x < b.left || x >= b.right || y < b.top || y >= b.bottom)
-                        continue;
-                    const bool edge =
-                        x == b.left || x == b.right - 1 || y == b.top || y == b.bottom - 1;
-                    color = edge ? Colors::Green : (list == &rechts ? Colors::Red : Colors::Blue);
-                }
-            }
-            image.setPixel(x, y, toQRgb(color));
-        }
-    }
-    return image;
-}
-
 class Rendering : public ::testing::Test {
 protected:
     Rendering()
@@ -132,7 +107,7 @@ TEST_F(Rendering, InitBitmapIsAllBlackAndLeavesTheDrawingAreaAlone)
 TEST_F(Rendering, EmptySceneIsBlackWithAGreenFrame)
 {
     scene.DrawAll(drawingArea.canvas());
-    EXPECT_EQ(drawingArea.image(), naivePicture({}, {}, Width, Height));
+    EXPECT_EQ(drawingArea.image(), plainPicture({}, {}, Width, Height));
     EXPECT_EQ(pixelAt(drawingArea, 0, 200), Colors::Green);
     EXPECT_EQ(pixelAt(drawingArea, Width - 1, 200), Colors::Green);
     EXPECT_EQ(pixelAt(drawingArea, 200, Height - 1), Colors::Green);
@@ -148,7 +123,7 @@ TEST_F(Rendering, ClearBitmapUsesWhateverPenTheCanvasHolds)
     addRechts({{10, 10, 50, 50}});
     scene.DrawAll(drawingArea.canvas());
     scene.ClearBitmap(drawingArea.canvas());
-    EXPECT_EQ(drawingArea.image(), naivePicture({}, {}, Width, Height));
+    EXPECT_EQ(drawingArea.image(), plainPicture({}, {}, Width, Height));
 }
 
 TEST_F(Rendering, RectangleAcrossTheUpperLeftCorner)
@@ -196,8 +171,8 @@ TEST_F(Rendering, LaterRectanglesAndOverlapsLieOnTop)
     addOverlaps({{30, 30, 60, 60}});
     EXPECT_EQ(scene.OverlapList().begin()->Color, Colors::Black); // as the computation leaves it
     scene.DrawAll(drawingArea.canvas());
-    EXPECT_EQ(drawingArea.image(),
-              naivePicture(scene.RechtList(), entriesOf(scene.OverlapList()), Width, Height));
+    EXPECT_EQ(drawingArea.image(), plainPicture(boxesOf(scene.RechtList()),
+                                                boxesOf(scene.OverlapList()), Width, Height));
     EXPECT_EQ(pixelAt(drawingArea, 40, 40), Colors::Blue);
     EXPECT_EQ(pixelAt(drawingArea, 70, 70), Colors::Red);
     EXPECT_EQ(pixelAt(drawingArea, 20, 20), Colors::Red);
@@ -248,8 +223,8 @@ TEST_F(Rendering, FirstBatchLooksAsDrawnOneByOne)
     scene.CalcOverlaps();
     scene.CreateRechtecke(10, Width, Height); // old overlaps stay on top of new rectangles
     scene.DrawAll(drawingArea.canvas());
-    EXPECT_EQ(drawingArea.image(),
-              naivePicture(scene.RechtList(), entriesOf(scene.OverlapList()), Width, Height));
+    EXPECT_EQ(drawingArea.image(), plainPicture(boxesOf(scene.RechtList()),
+                                                boxesOf(scene.OverlapList()), Width, Height));
     if (const char* dir = std::getenv("OVERLAP_SNAPSHOT_DIR")) {
         EXPECT_TRUE(drawingArea.image().save(QString(dir) + "/first-batches.png"));
     }
@@ -299,7 +274,8 @@ TEST(DrawAllDifferential, RandomScenesAcrossEveryEdge)
         for (const TBaseRecht& r : overlaps)
             r.Draw(plain.canvas());
 
-        const QImage reference = naivePicture(scene.RechtList(), overlaps, width, height);
+        const QImage reference =
+            plainPicture(boxesOf(scene.RechtList()), boxesOf(overlaps), width, height);
         ASSERT_EQ(drawn.image(), reference) << "round " << round;
         ASSERT_EQ(plain.image(), reference) << "round " << round;
     }
@@ -316,7 +292,7 @@ TEST(DrawAllDifferential, LargeGeneratedScene)
     drawn.setHeight(90);
     scene.DrawAll(drawn.canvas());
     EXPECT_EQ(drawn.image(),
-              naivePicture(scene.RechtList(), entriesOf(scene.OverlapList()), 120, 90));
+              plainPicture(boxesOf(scene.RechtList()), boxesOf(scene.OverlapList()), 120, 90));
 }
 
 } // namespace
