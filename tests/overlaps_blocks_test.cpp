@@ -1,5 +1,6 @@
 // The block-wise pair search at the edges of its 64-rectangle blocks.
 
+#include "layout.h"
 #include "reference.h"
 #include "scene.h"
 
@@ -77,7 +78,7 @@ std::vector<TBaseRecht> atTheIntLimits()
 std::vector<TBaseRecht> generated(std::int32_t count)
 {
     Scene scene;
-    scene.CreateRechtecke(count, 410, 394);
+    scene.CreateRechtecke(count, Layout::ImagePaint.width(), Layout::ImagePaint.height());
     return scene.RechtList();
 }
 

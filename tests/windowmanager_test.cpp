@@ -68,7 +68,7 @@ bool showsRed(const QImage& picture)
 {
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            if (picture.pixel(x, y) == qRgb(255, 0, 0))
+            if (picture.pixel(x, y) == toQRgb(Colors::Red))
                 return true;
     return false;
 }

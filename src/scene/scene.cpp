@@ -71,7 +71,7 @@ void Scene::InitBitmap(std::int32_t Width, std::int32_t Height)
 {
     bitmapPaint.setWidth(Width);
     bitmapPaint.setHeight(Height);
-    paintBackground(); // the pen is still a new canvas's black one: all black
+    paintBackground();
 }
 
 void Scene::paintBackground()

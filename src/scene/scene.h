@@ -39,11 +39,12 @@ public:
     void ClearOverlapList() { ClearList(overlapList); }
     // Appends the intersection of every overlapping pair (i, j), i < j, in that order.
     void CalcOverlaps();
-    // The summed area of OverlapList, modulo 2^64: beyond any scene a window can hold.
+    // The summed area of OverlapList, modulo 2^64, a bound no scene a window holds reaches.
     std::int64_t CalcArea() const;
 
-    // Sizes BitmapPaint and fills it black (a new canvas's pen is black too); the drawing
-    // area is not touched.
+    // Sizes BitmapPaint and paints the background, framed by the pen the canvas holds: all
+    // black at start-up, when the pen is a new canvas's black one. The drawing area is not
+    // touched.
     void InitBitmap(std::int32_t Width, std::int32_t Height);
     // Paints background, green frame, RechtList in red and OverlapList in blue over them,
     // then copies the picture onto the drawing area in one step.
