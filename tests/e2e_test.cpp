@@ -330,8 +330,7 @@ private slots:
         QVERIFY2(program.start(), "the window Form1 appears");
         ExpectedPicture expected;
 
-        QImage black(DrawingArea.size(), QImage::Format_RGB32);
-        black.fill(Qt::black);
+        const QImage black = ExpectedPicture::beforeAnyCommand();
         QVERIFY2(program.shows(black, "start"), "before any command nothing is drawn");
 
         const struct {
@@ -396,8 +395,7 @@ private slots:
         QFETCH(int, createClicks);
         QFETCH(QPoint, command);
         QFETCH(QList<qint64>, headrooms);
-        QImage black(DrawingArea.size(), QImage::Format_RGB32);
-        black.fill(Qt::black);
+        const QImage black = ExpectedPicture::beforeAnyCommand();
 
         // One program for all levels, except where the moment is right after start.
         std::optional<Program> program;

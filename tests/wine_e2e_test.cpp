@@ -138,8 +138,7 @@ private slots:
         QVERIFY2(program.showsForm1(), "the window Form1 appears");
         ExpectedPicture expected;
 
-        QImage black(DrawingArea.size(), QImage::Format_RGB32);
-        black.fill(Qt::black);
+        const QImage black = ExpectedPicture::beforeAnyCommand();
         QVERIFY2(program.shows(black, "start"), "before any command nothing is drawn");
 
         const struct {

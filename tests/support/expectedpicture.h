@@ -31,6 +31,13 @@ struct ExpectedPicture {
         scene.DrawAll(view.drawingArea());
     }
     std::int64_t overlap() { return scene.OverlapCommand(view); }
+    // Before any command the drawing area has no picture: the black window shows through.
+    static QImage beforeAnyCommand()
+    {
+        QImage black(DrawingArea.size(), QImage::Format_RGB32);
+        black.fill(Qt::black);
+        return black;
+    }
     void remove() { scene.DeleteCommand(view); }
     QImage& image() { return view.image(); }
 };
