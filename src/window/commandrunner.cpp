@@ -140,8 +140,6 @@ CommandRunner::CommandRunner(QWidget* window)
 
 void CommandRunner::run(const std::function<void()>& command)
 {
-    if (running)
-        return; // not queued: it would run in the middle of another command or its report
     running = true;
     const auto done = qScopeGuard([this] { running = false; });
 
@@ -166,11 +164,14 @@ void CommandRunner::run(const std::function<void()>& command)
 void CommandRunner::connectClicks(QAbstractButton* button,
                                   const std::function<void()>& handler) const
 {
-    auto refused = std::make_shared<bool>(false);
+    // A click is refused if it was pressed or lands while a command runs or its failure
+    // shows: not queued, it would run in the middle of another command or its report. An
+    // accessibility Press clicks a moment after it is asked for, on either side of the box.
+    auto pressedWhileBusy = std::make_shared<bool>(false);
     QObject::connect(button, &QAbstractButton::pressed, button,
-                     [this, refused] { *refused = running; });
-    QObject::connect(button, &QAbstractButton::clicked, button, [refused, handler] {
-        if (!*refused)
+                     [this, pressedWhileBusy] { *pressedWhileBusy = running; });
+    QObject::connect(button, &QAbstractButton::clicked, button, [this, pressedWhileBusy, handler] {
+        if (!*pressedWhileBusy && !running)
             handler();
     });
 }

@@ -22,10 +22,11 @@ public:
     // Builds the error box over window while memory is plentiful.
     explicit CommandRunner(QWidget* window);
 
+    // Runs command; it must not be called while another runs: clicks reach it through
+    // connectClicks, which holds them apart.
     void run(const std::function<void()>& command);
-    // Passes the clicks of button on to handler, except those pressed while a command ran or
-    // its failure was shown: an accessibility Press clicks only a moment after it is asked
-    // for, when the box may have gone.
+    // Passes the clicks of button on to handler, except those pressed or clicked while a
+    // command ran or its failure was shown.
     void connectClicks(QAbstractButton* button, const std::function<void()>& handler) const;
 
 private:
