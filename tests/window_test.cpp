@@ -559,9 +559,19 @@ private slots:
     }
 
     // A screen reader presses buttons through accessibility, which the modal box does not
-    // block: while a failure is shown, no command may start.
+    // block, and a press clicks 100 ms after it is asked for. No command may start from a
+    // press or a click that falls while a failure is shown, whichever side of the box the
+    // other one falls on.
+    void commandsAskedForWhileAFailureIsShownAreIgnored_data()
+    {
+        QTest::addColumn<bool>("pressedBeforeTheFailure");
+        QTest::newRow("pressed while the box shows, clicked after it") << false;
+        QTest::newRow("pressed before the failure, clicked while the box shows") << true;
+    }
+
     void commandsAskedForWhileAFailureIsShownAreIgnored()
     {
+        QFETCH(bool, pressedBeforeTheFailure);
         constexpr std::size_t threshold = 64 * 1024;
         fillListToCapacity(threshold);
         click("Button_Overlap");
@@ -569,30 +579,38 @@ private slots:
         const std::size_t rechts = scene.RechtList().size();
         const std::size_t overlaps = scene.OverlapList().size();
         const QString sum = caption("Label_area");
-        const QImage shown = picture();
+        const QImage shown = picture().copy();
+        const auto press = [this](const char* name) {
+            QAccessible::queryAccessibleInterface(button(name))
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::pressAction());
+        };
 
-        QMessageBox* shownBox = nullptr;
-        QList<QWidget*> boxesAfterPresses;
-        QElapsedTimer sincePresses;
+        if (pressedBeforeTheFailure) {
+            press("Button_Overlap");
+            press("Button_delete");
+        }
+        bool boxShown = false;
+        QElapsedTimer sinceShown;
         auto* timer = new QTimer;
         connect(timer, &QTimer::timeout, timer, [&, timer] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            if (!shownBox) {
-                shownBox = box;
-                sincePresses.start();
-                for (const char* name : {"Button_createRecht", "Button_Overlap", "Button_delete"})
-                    QAccessible::queryAccessibleInterface(button(name))
-                        ->actionInterface()
-                        ->doAction(QAccessibleActionInterface::pressAction());
+            if (!boxShown) {
+                boxShown = true;
+                sinceShown.start();
+                if (!pressedBeforeTheFailure) {
+                    for (const char* name :
+                         {"Button_createRecht", "Button_Overlap", "Button_delete"})
+                        press(name);
+                    box->accept(); // the clicks land after the box has gone
+                    timer->deleteLater();
+                }
                 return;
             }
-            if (sincePresses.elapsed() < 300)
-                return; // a press clicks 100 ms after it is asked for
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (qobject_cast<QMessageBox*>(w) && w->isVisible())
-                    boxesAfterPresses.append(w);
+            if (sinceShown.elapsed() < 300)
+                return; // the presses asked for before the failure click meanwhile
             box->accept();
             timer->deleteLater();
         });
@@ -601,19 +619,58 @@ private slots:
         click("Button_createRecht");
         failingnew::fromSize = 0;
 
-        QVERIFY(shownBox);
-        QCOMPARE(boxesAfterPresses, QList<QWidget*>{shownBox});
-        QTest::qWait(300); // nor does a press click once the box has gone
+        QVERIFY(boxShown);
+        QTest::qWait(300); // past every click the presses make
         QCOMPARE(scene.RechtList().size(), rechts);
         QCOMPARE(scene.OverlapList().size(), overlaps);
         QCOMPARE(caption("Label_area"), sum);
         QCOMPARE(picture(), shown);
 
         // Once the box is answered, the same presses work.
-        QAccessible::queryAccessibleInterface(button("Button_delete"))
-            ->actionInterface()
-            ->doAction(QAccessibleActionInterface::pressAction());
+        press("Button_delete");
         QTRY_VERIFY(scene.RechtList().empty());
+    }
+
+    // Fifty per click, 200 clicks: the summed area outgrows 32 bits, and the caption and
+    // what screen readers hear must still be the whole sum.
+    void anAreaBeyond32BitsIsShownWhole()
+    {
+        control<QScrollBar>("ScrollBar_Numbers")->setValue(50);
+        for (int i = 0; i < 200; ++i)
+            click("Button_createRecht");
+        click("Button_Overlap");
+
+        const PairSum expected = naivePairSum(form->scene().RechtList());
+        QVERIFY(expected.area > std::int64_t{std::numeric_limits<std::uint32_t>::max()});
+        const QString text = QString::number(expected.area);
+        QCOMPARE(caption("Label_area"), text);
+        QCOMPARE(QAccessible::queryAccessibleInterface(button("Button_Overlap"))
+                     ->text(QAccessible::Description),
+                 QStringLiteral("Überlagerungsfläche: ") + text);
+    }
+
+    // The drawing area's first picture is kept only whole: one that ran out of memory
+    // halfway would never show, nor be made again.
+    void aFirstPictureIsKeptOnlyWhole()
+    {
+        ImageControl area;
+        area.resize(Layout::ImagePaint.size());
+        long failAt = 0;
+        for (;; ++failAt) {
+            failingnew::afterCount = failAt;
+            try {
+                area.canvas();
+            } catch (const std::bad_alloc&) {
+                failingnew::afterCount = -1;
+                QVERIFY2(!area.picture(), qPrintable(QStringLiteral("allocation %1").arg(failAt)));
+                continue;
+            }
+            failingnew::afterCount = -1;
+            break;
+        }
+        QVERIFY(failAt > 0);
+        QVERIFY(area.picture());
+        QCOMPARE(area.picture()->image().size(), Layout::ImagePaint.size());
     }
 
     // Memory that runs out may spoil more than the command puts back: a paint that cannot
