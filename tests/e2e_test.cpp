@@ -453,6 +453,9 @@ private slots:
     // repeats the key meanwhile.
     void holdingSpaceClicksOnce()
     {
+#if !defined(OVERLAP_XKB)
+        QSKIP("built without xcb-xkb (Debian: libxcb-xkb-dev), so a held key may repeat clicks");
+#endif
         Program program;
         ExpectedPicture expected;
         QVERIFY(program.start()); // "Rechtecke erstellen" has the focus
