@@ -55,7 +55,7 @@ case "${1-}" in
             result=$line
             echo "$line"
         fi
-    done <"$2"
+    done <"$log"
     if [ -z "$result" ]; then
         # initTestCase skipped, or failed and so the functions never ran.
         echo "no result for $title in $log"
