@@ -40,30 +40,27 @@ failed=0
 skipped=0
 
 # Runs the tests of one build folder, under the command that follows it if any (env,
-# xvfb-run), and adds ctest's own counts to the summary. ctest counts a test that skips itself
-# among the passed; here it counts apart, and why it skipped is shown. A failure does not stop
-# the run: the later stages still run and the summary counts it.
+# xvfb-run), and adds what ctest's JUnit file says to the summary: passed, failed, and
+# skipped (disabled among them), with why each skipped. A failure does not stop the run: the
+# later stages still run and the summary counts it.
 run_ctest() {
-    local dir=$1 log summary total failures skips
+    local dir=$1 junit counts dir_passed dir_failed dir_skipped
     shift
-    log=$(mktemp)
-    "$@" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 2>&1 |
-        tee "$log" || true
-    grep -A1 ': Skipped$' "$dir/Testing/Temporary/LastTest.log" 2>/dev/null | grep -v '^--$' || true
-    summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" || true)
-    skips=$(grep -cE '^[[:space:]]*[0-9]+ - .* \((Skipped|Disabled)\)$' "$log" || true)
-    rm -f "$log"
-    if [ -z "$summary" ]; then
+    junit=$(mktemp)
+    "$@" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 \
+        --output-junit "$junit" || true
+    counts=$(python3 tools/ctest_counts.py "$junit") || counts=""
+    rm -f "$junit"
+    if [ -z "$counts" ]; then
         echo "ctest in $dir ran no test" >&2
         failed=$((failed + 1))
         return
     fi
-    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
-    failures=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$summary")
-    passed=$((passed + total - failures - skips))
-    failed=$((failed + failures))
-    skipped=$((skipped + skips))
-    echo "$dir: $((total - failures - skips)) passed, $failures failed, $skips skipped"
+    read -r dir_passed dir_failed dir_skipped <<<"$counts"
+    passed=$((passed + dir_passed))
+    failed=$((failed + dir_failed))
+    skipped=$((skipped + dir_skipped))
+    echo "$dir: $dir_passed passed, $dir_failed failed, $dir_skipped skipped"
 }
 
 # Runs a check that is not a ctest test (the fuzz run, the package) and counts it as one.

@@ -51,9 +51,6 @@ if(CMAKE_CROSSCOMPILING AND OVERLAP_TESTS)
     add_custom_target(wineprefix ALL DEPENDS ${OVERLAP_WINEPREFIX}/.ready)
     # No offscreen plugin in Qt for Windows: the window's tests use the real platform.
     set(OVERLAP_TEST_PLATFORM windows)
-    # Qt Test's plain log goes to the debugger, not to standard output, when there is no
-    # console, as under Wine; its TAP log goes to standard output.
-    set(OVERLAP_QTEST_OUTPUT -o -,tap)
 endif()
 
 # The zip and the installer: cpack --config <build>/CPackConfig.cmake
