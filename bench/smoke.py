@@ -20,8 +20,8 @@ PAUSE = "--pause=0.3"  # short: a smoke, not the benchmark
 COMMAND = ["--n=100000", "--commands=scene", "--command=first", PAUSE]
 LOOP = ["--n=10000", "--commands=loop", PAUSE]
 # Overlap command at 100,000 / double loop at 10,000, as measured on a 2-core machine in a
-# Release build with other builds running (load 7.6): 116 ms against 1,267 ms.
-RECORDED_RATIO = 0.09
+# Release build: 29 to 41 ms against 343 to 356 ms at a load of 3 (116 against 1,267 ms at 7.6).
+RECORDED_RATIO = 0.1
 TOLERANCE = 10  # an order of magnitude
 
 

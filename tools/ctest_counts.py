@@ -2,7 +2,7 @@
 """Counts what a ctest run did, from its JUnit file (ctest --output-junit FILE).
 
 Prints "PASSED FAILED SKIPPED" on standard output, and on standard error why each skipped
-test skipped. Exits with 1, counting nothing, where the file is missing, unreadable or holds
+test skipped and what each benchmark smoke (a test named bench.*) measured, for the log. Exits with 1, counting nothing, where the file is missing, unreadable or holds
 no test.
 
 ctest marks as "notrun" both a test that skipped itself and one that could not start (its
@@ -54,6 +54,9 @@ def main(path):
             counts[result] += 1
             if result == "skipped":
                 print(f"skipped: {case.get('name')}: {why_skipped(case)}", file=sys.stderr)
+            if case.get("name", "").startswith("bench."):
+                for line in (case.findtext("system-out") or "").strip().splitlines():
+                    print(f"{case.get('name')}: {line}", file=sys.stderr)
     except (OSError, ElementTree.ParseError) as error:
         print(f"{path}: {error}", file=sys.stderr)
         return 1
