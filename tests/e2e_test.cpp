@@ -333,7 +333,7 @@ private slots:
         QVERIFY2(!qgetenv("OVERLAP_EXECUTABLE").isEmpty(), "OVERLAP_EXECUTABLE names the program");
     }
 
-    void clicksShowWhatTheSceneDraws()
+    void clicksShowWhatTheRulesDraw()
     {
         Program program;
         QVERIFY2(program.start(), "the window Form1 appears");
