@@ -27,39 +27,21 @@ constexpr std::int32_t MaxSide = 64;             // of either picture
 
 // ---- Model --------------------------------------------------------------------------------
 // Written from the rules alone, as plainly as possible: no code is shared with the scene; the
-// pairs, the area and the painting are the tests' plain versions.
+// generator, the pairs, the area and the painting are the tests' plain versions.
 
 struct ModelRect {
-    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    Box box{};
     std::int32_t x = 0, y = 0;
     TColor color = Colors::Black;
-
-    Box box() const { return {left, top, right, bottom}; }
 };
 
 std::vector<Box> boxesOf(const std::vector<ModelRect>& list)
 {
     std::vector<Box> boxes;
     for (const ModelRect& r : list)
-        boxes.push_back(r.box());
+        boxes.push_back(r.box);
     return boxes;
 }
-
-std::int32_t wrap32(std::int64_t value)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-}
-
-struct ModelRandom {
-    std::uint64_t state = 0; // always below 2^32
-
-    std::int32_t next(std::int32_t n)
-    {
-        state = (state * 134775813u + 1u) % (std::uint64_t{1} << 32);
-        const std::uint64_t range = static_cast<std::uint32_t>(n);
-        return wrap32(static_cast<std::int64_t>((state * range) >> 32));
-    }
-};
 
 struct Picture {
     std::int32_t width = 0, height = 0;
@@ -95,10 +77,10 @@ struct Picture {
         *this = std::move(resized);
     }
 
-    void paint(Box b, TColor pen, TColor fill)
+    // Where the plain painters write.
+    auto setter()
     {
-        paintPlain(width, height, b, pen, fill,
-                   [this](std::int32_t x, std::int32_t y, TColor color) { at(x, y) = color; });
+        return [this](std::int32_t x, std::int32_t y, TColor color) { at(x, y) = color; };
     }
 
     // The drawing area receives the picture one to one from its upper left corner.
@@ -113,7 +95,7 @@ struct Picture {
 struct Model {
     std::vector<ModelRect> rechts;
     std::vector<ModelRect> overlaps;
-    ModelRandom random;
+    PlainRandom random;
     Picture paint; // the scene's own picture
     Picture area;  // the drawing area it is copied to
     TColor pen = Colors::Black;
@@ -123,15 +105,8 @@ struct Model {
     void create(std::int32_t count, std::int32_t width, std::int32_t height)
     {
         for (std::int64_t k = 0; k < count; ++k) {
-            ModelRect r;
-            r.x = random.next(width);
-            r.y = random.next(height);
-            r.right = wrap32(std::int64_t{r.x} + 10 + random.next(50));
-            r.bottom = wrap32(std::int64_t{r.y} + 10 + random.next(50));
-            r.top = wrap32(std::int64_t{r.y} - 10 - random.next(50));
-            r.left = wrap32(std::int64_t{r.x} - 10 - random.next(50));
-            r.color = Colors::Red;
-            rechts.push_back(r);
+            const PlainRecht r = plainRecht(random, width, height);
+            rechts.push_back({r.box, r.x, r.y, Colors::Red});
         }
     }
 
@@ -139,14 +114,14 @@ struct Model {
     {
         std::vector<ModelRect> result;
         for (const Box& b : naiveOverlaps(boxesOf(rechts)))
-            result.push_back({b.left, b.top, b.right, b.bottom});
+            result.push_back({b});
         return result;
     }
 
     void background()
     {
         brush = Colors::Black;
-        paint.paint({0, 0, paint.width, paint.height}, pen, brush);
+        paintBackground(paint.width, paint.height, pen, paint.setter());
     }
 
     void show()
@@ -164,13 +139,10 @@ struct Model {
         for (ModelRect& o : overlaps)
             o.color = Colors::Blue;
         pen = Colors::Green;
-        background();
-        for (const auto* list : {&rechts, &overlaps}) {
-            for (const ModelRect& r : *list) {
-                paint.paint(r.box(), Colors::Green, r.color);
-                brush = r.color;
-            }
-        }
+        paintPlainScene(paint.width, paint.height, boxesOf(rechts), boxesOf(overlaps),
+                        paint.setter());
+        // The brush of the last box painted, or of the background.
+        brush = !overlaps.empty() ? Colors::Blue : !rechts.empty() ? Colors::Red : Colors::Black;
         show();
     }
 };
@@ -220,8 +192,9 @@ void compareList(Step step, const char* name, const List& got,
     for (const TBaseRecht& g : got) {
         const ModelRect& e = expected[i];
         // Clockwise from the upper left corner.
+        const Box b = e.box;
         const std::int32_t corners[4][2] = {
-            {e.left, e.top}, {e.right, e.top}, {e.right, e.bottom}, {e.left, e.bottom}};
+            {b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
         for (int c = 0; c < 4; ++c) {
             for (int axis = 0; axis < 2; ++axis) {
                 if (g.Corners[c][axis] != corners[c][axis])
@@ -424,15 +397,14 @@ void checkSceneOperations(const std::uint8_t* data, std::size_t size)
         default: {
             step.name = "append a rectangle";
             ModelRect r;
-            r.left = input.number();
-            r.top = input.number();
-            r.right = input.number();
-            r.bottom = input.number();
+            r.box.left = input.number();
+            r.box.top = input.number();
+            r.box.right = input.number();
+            r.box.bottom = input.number();
             if (rectanglesLeft == 0)
                 continue;
             --rectanglesLeft;
-            TBaseRecht recht;
-            recht.SetCorners(r.left, r.top, r.right, r.bottom);
+            const TBaseRecht recht = rechtOf(r.box);
             scene.AddRecht(recht);
             model.rechts.push_back(r);
             break;

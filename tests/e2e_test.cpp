@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -281,18 +282,25 @@ QPoint buttonOf(Step step)
 constexpr int BuildClicks = 200;
 constexpr int BuildCount = 50;
 
-// The picture after the build of 10,000 rectangles and then steps, each with fifty per create.
-QImage builtThen(const std::vector<Step>& steps)
+// The scene after the build of 10,000 rectangles and then steps, each with fifty per create.
+// The plain reference pairs 10,000 rectangles in about a second, so each series is worked
+// out once, from the one a step shorter.
+const ExpectedPicture& builtThen(const std::vector<Step>& steps)
 {
+    static std::map<std::vector<Step>, ExpectedPicture> known;
+    if (const auto found = known.find(steps); found != known.end())
+        return found->second;
     ExpectedPicture expected;
-    expected.createBurst(BuildClicks, BuildCount);
-    for (const Step step : steps) {
-        if (step == Step::Create)
+    if (steps.empty()) {
+        expected.createBurst(BuildClicks, BuildCount);
+    } else {
+        expected = builtThen({steps.begin(), steps.end() - 1});
+        if (steps.back() == Step::Create)
             expected.create(BuildCount);
         else
             expected.overlap();
     }
-    return expected.image().copy();
+    return known.emplace(steps, std::move(expected)).first->second;
 }
 
 // Fifty per click, then 200 clicks on "Rechtecke erstellen". A window manager grabs every
@@ -303,7 +311,8 @@ bool buildTenThousand(Program& program, bool watching)
     if (!program.keys({"Tab", "Tab", "Tab", "End"}))
         return false;
     if (!watching)
-        return program.click(CreateButton, BuildClicks) && program.shows(builtThen({}), "built");
+        return program.click(CreateButton, BuildClicks) &&
+               program.shows(builtThen({}).image(), "built");
     ExpectedPicture expected;
     for (int i = 0; i < BuildClicks; ++i) {
         expected.create(BuildCount);
@@ -324,7 +333,7 @@ private slots:
         QVERIFY2(!qgetenv("OVERLAP_EXECUTABLE").isEmpty(), "OVERLAP_EXECUTABLE names the program");
     }
 
-    void clicksShowWhatTheSceneDraws()
+    void clicksShowWhatTheRulesDraw()
     {
         Program program;
         QVERIFY2(program.start(), "the window Form1 appears");
@@ -516,14 +525,14 @@ private slots:
         QVERIFY(buildTenThousand(program, managed));
 
         std::vector<Step> ran; // the commands that succeeded after the build
-        QImage shown = builtThen(ran);
+        QImage shown = builtThen(ran).image();
         QVERIFY(program.limitAddressSpace(program.addressSpaceInUse() - shortBy));
         for (int round = 1; round <= 3; ++round) {
             for (const Step step : {Step::Overlap, Step::Create, Step::Create, Step::Create}) {
                 const QByteArray where = "round " + QByteArray::number(round) +
                                          (step == Step::Create ? ", create: " : ", overlap: ");
                 ran.push_back(step);
-                const QImage done = builtThen(ran);
+                const QImage done = builtThen(ran).image();
                 ran.pop_back();
                 QVERIFY(program.click(buttonOf(step)));
                 switch (program.failsOrShows(shown, done)) {
@@ -552,7 +561,7 @@ private slots:
         for (const Step step : {Step::Create, Step::Overlap}) {
             ran.push_back(step);
             QVERIFY(program.click(buttonOf(step)));
-            QVERIFY(program.shows(builtThen(ran), "short-then"));
+            QVERIFY(program.shows(builtThen(ran).image(), "short-then"));
         }
         const QImage sum = program.grab(AreaCaption);
         QVERIFY2(sum != caption, "the sum is shown");
@@ -573,7 +582,7 @@ private slots:
                 QVERIFY2(reference.grab(AreaCaption) == caption, "nor the area");
             replayed.push_back(step);
             QVERIFY(reference.click(buttonOf(step)));
-            QVERIFY(reference.shows(builtThen(replayed), "short-reference"));
+            QVERIFY(reference.shows(builtThen(replayed).image(), "short-reference"));
         }
         QVERIFY2(reference.grab(AreaCaption) == sum, "the exact sum");
         QVERIFY(reference.closeAndExitsWithZero());

@@ -281,18 +281,22 @@ TEST(DrawAllDifferential, RandomScenesAcrossEveryEdge)
     }
 }
 
+// Also the picture the end-to-end tests expect, which finds the overlaps of the pairs
+// without listing them; the later rectangles were not intersected.
 TEST(DrawAllDifferential, LargeGeneratedScene)
 {
     Scene scene;
     scene.InitBitmap(120, 90);
     scene.CreateRechtecke(300, 120, 90);
     scene.CalcOverlaps();
+    scene.CreateRechtecke(20, 120, 90);
     Bitmap drawn;
     drawn.setWidth(120);
     drawn.setHeight(90);
     scene.DrawAll(drawn.canvas());
-    EXPECT_EQ(drawn.image(),
-              plainPicture(boxesOf(scene.RechtList()), boxesOf(scene.OverlapList()), 120, 90));
+    const std::vector<Box> rechts = boxesOf(scene.RechtList());
+    EXPECT_EQ(drawn.image(), plainPicture(rechts, boxesOf(scene.OverlapList()), 120, 90));
+    EXPECT_EQ(drawn.image(), plainPictureOfPairs(rechts, 300, 120, 90));
 }
 
 } // namespace

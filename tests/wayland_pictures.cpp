@@ -2,7 +2,9 @@
 // accessibility bus and reads the screen from the compositor's screenshots:
 //   wayland_pictures expected OUT.png STEP...    the drawing area after the commands, each
 //                                                 "create" (10 rectangles), "overlap" or
-//                                                 "delete", drawn by the program's own scene
+//                                                 "delete", and "N", the area the caption
+//                                                 then shows: worked out by the plain
+//                                                 reference, not by the program's scene
 //   wayland_pictures find SCREEN.png PART.png    "X Y" where PART lies in SCREEN pixel for
 //                                                 pixel; exit 1 where it lies nowhere
 //   wayland_pictures changed BEFORE.png AFTER.png
@@ -23,6 +25,7 @@
 #include <QPainter>
 #include <QRasterWindow>
 #include <QTextStream>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -47,18 +50,23 @@ QImage load(const QString& path)
 int expected(const QString& path, const QStringList& steps)
 {
     ExpectedPicture expected;
-    expected.image().fill(Qt::black); // what the drawing area shows before any command
+    std::int64_t caption = 0; // a create leaves it as it was
     for (const QString& step : steps) {
-        if (step == u"create")
+        if (step == u"create") {
             expected.create(10);
-        else if (step == u"overlap")
-            expected.overlap();
-        else if (step == u"delete")
+        } else if (step == u"overlap") {
+            caption = expected.overlap();
+        } else if (step == u"delete") {
             expected.remove();
-        else
+            caption = 0;
+        } else {
             return Usage;
+        }
     }
-    return expected.image().save(path) ? 0 : Usage;
+    if (!expected.image().save(path))
+        return Usage;
+    out() << caption << Qt::endl;
+    return 0;
 }
 
 bool rowsMatch(const QImage& screen, const QImage& part, int x, int y)

@@ -4,7 +4,8 @@ bus as a screen reader user would (each button pressed with its "Press" action),
 read from the compositor's screenshots.
 
   golden       create, overlap, create, delete, create: after each, the drawing area shows,
-               pixel for pixel, what the program's own scene draws
+               pixel for pixel, what the plain reference of the program's rules draws, and
+               the area caption its sum
   errorbox     a create that fails for want of memory: the box shows, painted (light, with dark
                text) at about its size; its OK answers it, the picture is unchanged, and once
                memory is back the next create works
@@ -133,9 +134,12 @@ class Screen:
         return path
 
     def expected(self, steps):
+        """The picture the drawing area must show after steps, and the area the caption must."""
         path = os.path.join(self.folder, "expected-" + "-".join(steps) + ".png")
-        self.helper("expected", path, *steps)
-        return path
+        caption = self.helper("expected", path, *steps)
+        if caption is None or len(caption) != 1:
+            fail(f"wayland_pictures expected {' '.join(steps)} gave no area: {caption}")
+        return path, caption[0]
 
     def helper(self, *arguments):
         """The helper's answer as numbers, or None where it found nothing (exit 1)."""
@@ -201,6 +205,11 @@ class Program:
         role = self.pyatspi.ROLE_PUSH_BUTTON
         return self.pyatspi.findDescendant(root, lambda a: a.getRole() == role and a.name == name)
 
+    def label(self, name):
+        role = self.pyatspi.ROLE_LABEL
+        return self.pyatspi.findDescendant(self.window,
+                                           lambda a: a.getRole() == role and a.name == name)
+
     def press(self, accessible):
         self.check_running()
         action = accessible.queryAction()
@@ -232,12 +241,14 @@ class Program:
 
 
 CREATE, OVERLAP, DELETE = "Rechtecke erstellen", "Überlagerungsflächen", "Rechtecke löschen"
+AREA = "Überlagerungsfläche:"  # the label's name is this and the sum it shows
 BUTTON_OF = {"create": CREATE, "overlap": OVERLAP, "delete": DELETE}
 
 
 def shows(screen, program, steps, at=None):
-    """Waits until the drawing area shows the scene after steps; returns where, and the shot."""
-    expected = screen.expected(steps)
+    """Waits until the drawing area shows the scene after steps, and the caption its area;
+    returns where the area is, and the shot."""
+    expected, area = screen.expected(steps)
     what = f"the drawing area does not show the picture after {' '.join(steps)}"
 
     def look():
@@ -246,7 +257,10 @@ def shows(screen, program, steps, at=None):
         if found and at is not None and found[0] != at:
             fail(f"{what} where it showed before, {at}, but at {found[0]}")
         return found
-    return wait_for(what + f" (expected: {expected})", look)
+    found = wait_for(what + f" (expected: {expected})", look)
+    wait_for(f"the caption does not show the area {area} after {' '.join(steps)}",
+             lambda: program.check_running() or program.label(f"{AREA} {area}"))
+    return found
 
 
 def golden(screen, program):
@@ -257,7 +271,8 @@ def golden(screen, program):
         steps.append(step)
         at, shot = shows(screen, program, steps, at)
         os.remove(shot)
-        print(f"ok: {' '.join(steps)}: the drawing area at {at} shows the scene's picture")
+        print(f"ok: {' '.join(steps)}: the drawing area at {at} shows the scene's picture "
+              "and the caption its area")
 
 
 def errorbox(screen, program):

@@ -131,7 +131,7 @@ private slots:
 
     // Focus starts on "Rechtecke erstellen"; Tab goes on to "Rechtecke löschen",
     // "Überlagerungsflächen", the scroll bar and round again.
-    void keysShowWhatTheSceneDraws()
+    void keysShowWhatTheRulesDraw()
     {
         WineProgram program;
         QVERIFY(program.start());

@@ -1,43 +1,81 @@
 #pragma once
 
-// What the drawing area must show after a series of commands: the same commands on a scene of
-// the test's own, shown in a view of the drawing area's size. Shared by the tests that look at
-// the real window's pixels.
+// What the drawing area must show, and the area sum, after a series of commands, worked out
+// from the program's rules by the plain reference alone: a fault in the scene, its model or
+// its drawing cannot hide in what the tests that look at the real window's pixels expect.
 
 #include "layout.h"
-#include "pictureview.h"
-#include "scene.h"
+#include "reference.h"
 
+#include <QImage>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
-struct ExpectedPicture {
-    static constexpr QRect DrawingArea = Layout::ImagePaint;
+class ExpectedPicture {
+public:
+    // Before any command the drawing area has no picture: the black window shows through.
+    static QImage beforeAnyCommand()
+    {
+        QImage black(Width, Height, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        return black;
+    }
 
-    Scene scene;
-    PictureView view{DrawingArea.size()};
-
-    ExpectedPicture() { scene.InitBitmap(DrawingArea.width(), DrawingArea.height()); }
+    // "Rechtecke erstellen" with count per click.
     void create(int count)
     {
-        scene.SetNumbers(count);
-        scene.CreateCommand(view, DrawingArea.width(), DrawingArea.height());
+        add(count);
+        draw();
     }
     // A burst of clicks on "Rechtecke erstellen": the screen shows only the last picture,
     // which is the same as drawing once after all the batches.
     void createBurst(int clicks, int count)
     {
         for (int i = 0; i < clicks; ++i)
-            scene.CreateRechtecke(count, DrawingArea.width(), DrawingArea.height());
-        scene.DrawAll(view.drawingArea());
+            add(count);
+        draw();
     }
-    std::int64_t overlap() { return scene.OverlapCommand(view); }
-    // Before any command the drawing area has no picture: the black window shows through.
-    static QImage beforeAnyCommand()
+    // "Überlagerungsflächen": the overlaps of every pair, afresh, so a second click without
+    // new rectangles finds the same; returns their summed area.
+    std::int64_t overlap()
     {
-        QImage black(DrawingArea.size(), QImage::Format_RGB32);
-        black.fill(Qt::black);
-        return black;
+        paired = rechts.size();
+        draw();
+        return naivePairSum(rechts).area;
     }
-    void remove() { scene.DeleteCommand(view); }
-    QImage& image() { return view.image(); }
+    // "Rechtecke löschen": no rectangles, no overlaps, the empty picture framed by the last
+    // drawing's green, or all black before any.
+    void remove()
+    {
+        rechts.clear();
+        paired = 0;
+        picture = plainBackground(Width, Height, drawn ? Colors::Green : Colors::Black);
+    }
+    const QImage& image() const { return picture; }
+
+private:
+    static constexpr int Width = Layout::ImagePaint.width();
+    static constexpr int Height = Layout::ImagePaint.height();
+
+    // The rectangles' reference points lie in the drawing area.
+    void add(int count)
+    {
+        for (int k = 0; k < count; ++k)
+            rechts.push_back(plainRecht(random, Width, Height).box);
+    }
+    void draw()
+    {
+        picture = plainPictureOfPairs(rechts, paired, Width, Height);
+        drawn = true;
+    }
+
+    std::vector<Box> rechts;
+    // The overlaps are those of the pairs of the rectangles the last "Überlagerungsflächen"
+    // found, the first paired: later ones are not intersected. Not listed, as there may be
+    // millions.
+    std::size_t paired = 0;
+    PlainRandom random;
+    bool drawn = false;
+    QImage picture = beforeAnyCommand();
 };
