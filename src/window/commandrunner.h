@@ -19,9 +19,14 @@ class QWidget;
 // ignored.
 class CommandRunner {
 public:
-    // Builds the error box over window while memory is plentiful.
     explicit CommandRunner(QWidget* window);
 
+    // Builds the error box over the window, with its picture, and holds the reserve, while
+    // memory is plentiful. Once the window shows, at the first idle moment: a failure before
+    // the first picture needs none of it. A command asked for earlier prepares first. The
+    // box is named last, so that a window of the program's name tells from outside that a
+    // failure can be reported.
+    void prepare();
     void run(const std::function<void()>& command);
     // Passes the clicks of button on to handler, except those pressed while a command ran or
     // its failure was shown: an accessibility Press clicks only a moment after it is asked
@@ -31,7 +36,9 @@ public:
 private:
     void report(const std::exception_ptr& failure) noexcept;
 
+    QWidget* window;
     MemoryReserve reserve;
-    QMessageBox* box; // owned by the window
+    QMessageBox* box = nullptr; // owned by the window
+    bool prepared = false;
     bool running = false;
 };

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace {
 
@@ -115,8 +116,9 @@ TForm1::TForm1(QWidget* parent)
     commands.connectClicks(Button_createRecht, [this] { Button_createRechtClick(); });
     commands.connectClicks(Button_Overlap, [this] { Button_OverlapClick(); });
     commands.connectClicks(Button_delete, [this] { Button_deleteClick(); });
+    client->installEventFilter(this); // for its first paint
 
-    commands.run([this] { FormCreate(); });
+    FormCreate();
 }
 
 bool TForm1::event(QEvent* event)
@@ -133,6 +135,16 @@ bool TForm1::event(QEvent* event)
         revealFocus();
     }
     return QScrollArea::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // What only a failure needs waits until the window's first picture is on the screen.
+    if (watched == client && event->type() == QEvent::Paint) {
+        client->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { commands.prepare(); });
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void TForm1::showEvent(QShowEvent* event)
