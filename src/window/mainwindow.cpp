@@ -139,10 +139,13 @@ bool TForm1::event(QEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    // What only a failure needs waits until the window's first picture is on the screen.
+    // What only a failure needs waits until the window's first picture is on the screen, as
+    // does whatever else waits for firstPictureShown. Apart, so that one failing for want of
+    // memory leaves the other to run.
     if (watched == client && event->type() == QEvent::Paint) {
         client->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] { commands.prepare(); });
+        QTimer::singleShot(0, this, &TForm1::firstPictureShown);
     }
     return QScrollArea::eventFilter(watched, event);
 }
