@@ -144,7 +144,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     // memory leaves the other to run.
     if (watched == client && event->type() == QEvent::Paint) {
         client->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { commands.prepare(); });
+        QTimer::singleShot(0, this, [this] {
+            // Once the window system has taken the picture: shown meanwhile, it would wait
+            // for the processor with the work below.
+            QGuiApplication::sync();
+            commands.prepare();
+        });
         QTimer::singleShot(0, this, &TForm1::firstPictureShown);
     }
     return QScrollArea::eventFilter(watched, event);
