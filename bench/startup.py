@@ -72,7 +72,8 @@ def main():
     }
 
     server = None
-    environment = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    environment = dict(os.environ)
+    environment.setdefault("QT_QPA_PLATFORM", "xcb")  # "windows" for Qt for Windows under Wine
     if "DISPLAY" not in os.environ:
         server, environment["DISPLAY"] = own_xvfb()
     try:
