@@ -144,12 +144,15 @@ int main(int argc, char* argv[])
     // Every control sits at a fixed position: -reverse must not mirror them.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 
-    QIcon icon;
-    for (const QString& file : QDir(QStringLiteral(":/icons")).entryList())
-        icon.addFile(QStringLiteral(":/icons/") + file);
-    QApplication::setWindowIcon(icon);
-
     TForm1 Form1;
+    // Decoded and converted for the window at every size, the icon costs a noticeable part of
+    // the start; the window takes it a moment after it shows.
+    QObject::connect(&Form1, &TForm1::firstPictureShown, [] {
+        QIcon icon;
+        for (const QString& file : QDir(QStringLiteral(":/icons")).entryList())
+            icon.addFile(QStringLiteral(":/icons/") + file);
+        QApplication::setWindowIcon(icon);
+    });
     Form1.show();
     return QApplication::exec();
 }

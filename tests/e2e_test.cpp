@@ -69,7 +69,7 @@ public:
         if (!found)
             return false;
         window = *found;
-        return !server.client(window.toUInt()).isEmpty();
+        return !server.client(window.toUInt()).isEmpty() && readyForFailures();
     }
 
     bool click(QPoint at, int times = 1)
@@ -125,6 +125,15 @@ public:
         while (errorBox() && timer.elapsed() < 40000)
             QTest::qWait(50);
         return running() && !errorBox();
+    }
+
+    // The program makes what a failure needs once its window shows, and names the error box
+    // last: a memory limit set before then would leave the box unmade.
+    bool readyForFailures() const
+    {
+        return xdotool({"search", "--sync", "--all", "--pid", QString::number(process.processId()),
+                        "--name", "^overlap$"})
+            .has_value();
     }
 
     // The error box on the screen: a visible window of the program titled with its name.

@@ -119,6 +119,11 @@ private slots:
         form = new TForm1;
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form));
+        // What a failure needs is made once the window shows, with no command asked for; the
+        // box is named last. Waited for, so that it happens in no test's midst.
+        QTRY_VERIFY(form->findChild<QMessageBox*>() &&
+                    form->findChild<QMessageBox*>()->windowTitle() ==
+                        QCoreApplication::applicationName());
     }
 
     void cleanup() { delete form; }

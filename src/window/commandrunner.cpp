@@ -1,5 +1,5 @@
-// The command runner: the error box built at start-up, and the guard that keeps commands
-// apart.
+// The command runner: the error box made once the window shows, and the guard that keeps
+// commands apart.
 
 #include "commandrunner.h"
 
@@ -74,7 +74,9 @@ QString sentence(const char* words)
 class ErrorBox : public QMessageBox {
 public:
     ErrorBox(const QString& title, const QString& text, QWidget* parent)
-        : QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok, parent)
+        // Titled once it is ready to show (CommandRunner::prepare); untitled, Qt would name
+        // it after the program.
+        : QMessageBox(QMessageBox::Critical, QStringLiteral("-"), text, QMessageBox::Ok, parent)
     {
         auto* buttons = findChild<QDialogButtonBox*>();
         QObject::disconnect(buttons, nullptr, this, nullptr);
@@ -114,11 +116,18 @@ protected:
 
 } // namespace
 
-CommandRunner::CommandRunner(QWidget* window)
-    // The box with its icon exists from the start: building it loads the icon theme and its
-    // settings, which would not fit in what a failed command leaves.
-    : box(new ErrorBox(QCoreApplication::applicationName(), sentence(OutOfMemory), window))
+CommandRunner::CommandRunner(QWidget* form)
+    : window(form)
+{}
+
+void CommandRunner::prepare()
 {
+    if (prepared)
+        return;
+    // The box with its icon: building it loads the icon theme and its settings, which would
+    // not fit in what a failed command leaves.
+    if (!box)
+        box = new ErrorBox(QCoreApplication::applicationName(), sentence(OutOfMemory), window);
     // So is its native window: creating one converts the window icon at every size. And its
     // picture: shown once off the screen, it is laid out, sized and painted, so that the
     // memory its repaints are drawn in exists before any failure.
@@ -136,6 +145,9 @@ CommandRunner::CommandRunner(QWidget* window)
         store->beginPaint(whole);
         store->endPaint();
     }
+    reserve.refill();
+    box->setWindowTitle(QCoreApplication::applicationName()); // last: see the header
+    prepared = true;
 }
 
 void CommandRunner::run(const std::function<void()>& command)
@@ -143,6 +155,7 @@ void CommandRunner::run(const std::function<void()>& command)
     running = true;
     const auto done = qScopeGuard([this] { running = false; });
 
+    prepare();        // a command before the first idle moment: the box is made first
     reserve.refill(); // in case the last report could not take all of it back
     std::exception_ptr failure;
     {

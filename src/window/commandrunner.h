@@ -19,9 +19,14 @@ class QWidget;
 // ignored.
 class CommandRunner {
 public:
-    // Builds the error box over window while memory is plentiful.
     explicit CommandRunner(QWidget* window);
 
+    // Builds the error box over the window, with its picture, and holds the reserve, while
+    // memory is plentiful. Once the window shows, at the first idle moment: a failure before
+    // the first picture needs none of it. A command asked for earlier prepares first. The
+    // box is named last, so that a window of the program's name tells from outside that a
+    // failure can be reported.
+    void prepare();
     // Runs command; it must not be called while another runs: clicks reach it through
     // connectClicks, which holds them apart.
     void run(const std::function<void()>& command);
@@ -32,7 +37,9 @@ public:
 private:
     void report(const std::exception_ptr& failure) noexcept;
 
+    QWidget* window;
     MemoryReserve reserve;
-    QMessageBox* box; // owned by the window
+    QMessageBox* box = nullptr; // owned by the window
+    bool prepared = false;
     bool running = false;
 };

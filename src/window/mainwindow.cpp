@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace {
 
@@ -115,8 +116,9 @@ TForm1::TForm1(QWidget* parent)
     commands.connectClicks(Button_createRecht, [this] { Button_createRechtClick(); });
     commands.connectClicks(Button_Overlap, [this] { Button_OverlapClick(); });
     commands.connectClicks(Button_delete, [this] { Button_deleteClick(); });
+    client->installEventFilter(this); // for its first paint
 
-    commands.run([this] { FormCreate(); });
+    FormCreate();
 }
 
 bool TForm1::event(QEvent* event)
@@ -133,6 +135,24 @@ bool TForm1::event(QEvent* event)
         revealFocus();
     }
     return QScrollArea::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // What only a failure needs waits until the window's first picture is on the screen, as
+    // does whatever else waits for firstPictureShown. Apart, so that one failing for want of
+    // memory leaves the other to run.
+    if (watched == client && event->type() == QEvent::Paint) {
+        client->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            // Once the window system has taken the picture: shown meanwhile, it would wait
+            // for the processor with the work below.
+            QGuiApplication::sync();
+            commands.prepare();
+        });
+        QTimer::singleShot(0, this, &TForm1::firstPictureShown);
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void TForm1::showEvent(QShowEvent* event)

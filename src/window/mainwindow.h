@@ -23,8 +23,14 @@ public:
 
     const Scene& scene() const { return state; }
 
+signals:
+    // The first picture is on the screen and the event loop idle: the moment for what need
+    // not delay that picture.
+    void firstPictureShown();
+
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -16,7 +16,7 @@ public:
     static constexpr std::size_t HeapBlockCount = 32;
     static constexpr std::size_t HeapBlockSize = 64 * 1024; // below malloc's mapping threshold
 
-    MemoryReserve() { refill(); }
+    MemoryReserve() = default; // holds nothing until the first refill
     ~MemoryReserve() { release(); }
     MemoryReserve(const MemoryReserve&) = delete;
     MemoryReserve& operator=(const MemoryReserve&) = delete;

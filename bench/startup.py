@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Start-up as a person meets it: from starting the program until its window Form1 is mapped
+and painted, Overlap against the least Qt window.
+
+    bench/startup.py [--build build/release] [--runs 21] [--pause 0.3] [--smoke]
+                     [--overlap COMMAND] [--least COMMAND]
+
+Each sample is a fresh process timed by startup_latency (see bench/startup_latency.cpp): from
+the moment it is started until Form1 is mapped, and until the window's centre pixel is no
+longer the X server's background. The two programs alternate sample by sample, each pair in
+turn order swapped, after one untimed start of each; the figures are medians. Runs on the X
+server DISPLAY names, or without one on an Xvfb of its own (1024 x 768 x 24, no window
+manager). --overlap and --least replace the programs with a command (e.g. a script that
+starts the Windows program under Wine).
+
+--smoke: 7 samples each, and exit status 1 when Overlap takes 2 times the least window's time
+or more to be painted, in the medians and in the fastest samples alike: a burst of load on a
+shared machine may spoil one of them, not both. It guards against a start-up that has grown
+out of all proportion, not against a few milliseconds.
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+SMOKE_RUNS = 7
+SMOKE_LIMIT = 2.0
+
+
+def own_xvfb():
+    """Starts an Xvfb on a free display; returns the process and the display's name."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+                               "-nolisten", "tcp"], pass_fds=(write,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        sys.exit("startup.py: Xvfb did not start")
+    return server, f":{number}"
+
+
+def sample(driver, command, environment):
+    result = subprocess.run([driver] + command, capture_output=True, text=True, env=environment,
+                            timeout=120)
+    if result.returncode != 0:
+        sys.exit(f"startup.py: {' '.join(command)}: {result.stderr.strip()}")
+    mapped, painted = result.stdout.split()[:2]
+    return float(mapped), float(painted)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--build", default="build/release")
+    parser.add_argument("--runs", type=int, default=21)
+    parser.add_argument("--pause", type=float, default=0.3)
+    parser.add_argument("--smoke", action="store_true")
+    parser.add_argument("--overlap")
+    parser.add_argument("--least")
+    options = parser.parse_args()
+    runs = SMOKE_RUNS if options.smoke else options.runs
+    driver = os.path.join(options.build, "bench", "startup_latency")
+    programs = {
+        "least": options.least.split() if options.least
+        else [os.path.join(options.build, "bench", "least_window")],
+        "overlap": options.overlap.split() if options.overlap
+        else [os.path.join(options.build, "src", "overlap")],
+    }
+
+    server = None
+    environment = dict(os.environ)
+    environment.setdefault("QT_QPA_PLATFORM", "xcb")  # "windows" for Qt for Windows under Wine
+    if "DISPLAY" not in os.environ:
+        server, environment["DISPLAY"] = own_xvfb()
+    try:
+        load_before = os.getloadavg()
+        started = time.monotonic()
+        taken = {name: [] for name in programs}
+        for name, command in programs.items():
+            sample(driver, command, environment)  # the files in the page cache, as on a desktop
+        for run in range(runs):
+            order = list(programs) if run % 2 == 0 else list(reversed(programs))
+            for name in order:
+                time.sleep(options.pause)  # the last program's exit settled
+                taken[name].append(sample(driver, programs[name], environment))
+    finally:
+        if server:
+            server.kill()
+            server.wait()
+
+    median = {name: tuple(statistics.median(s[i] for s in samples) for i in (0, 1))
+              for name, samples in taken.items()}
+    fastest = {name: min(s[1] for s in samples) for name, samples in taken.items()}
+    ratio = median["overlap"][1] / median["least"][1]
+    fastest_ratio = fastest["overlap"] / fastest["least"]
+    print(f"Start-up, from starting the program until Form1 is mapped and painted; medians of "
+          f"{runs} fresh processes each, alternating (ms). Load average {load_before[0]:.1f} at "
+          f"the start, {os.getloadavg()[0]:.1f} at the end; {time.monotonic() - started:.0f} s "
+          f"in all.\n")
+    print("| program | mapped | painted | painted, fastest–slowest |")
+    print("|---|---:|---:|---:|")
+    for name, title in (("least", "least Qt window"), ("overlap", "Overlap")):
+        painted = [s[1] for s in taken[name]]
+        print(f"| {title} | {median[name][0]:.0f} | {median[name][1]:.0f} "
+              f"| {min(painted):.0f}–{max(painted):.0f} |")
+    print(f"\nOverlap / least Qt window, painted: {ratio:.2f}× (medians), "
+          f"{fastest_ratio:.2f}× (fastest)")
+    if options.smoke and min(ratio, fastest_ratio) >= SMOKE_LIMIT:
+        print(f"FAIL: Overlap takes {SMOKE_LIMIT:g} times the least window's start-up or more")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
