@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QIcon>
 #include <cstdio>
+#include <new>
 #include <optional>
 
 namespace {
@@ -144,7 +145,16 @@ int main(int argc, char* argv[])
     // Every control sits at a fixed position: -reverse must not mirror them.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 
-    TForm1 Form1;
+    std::optional<TForm1> window;
+    try {
+        window.emplace();
+    } catch (const std::bad_alloc&) {
+        // No window to report it in: one line, from memory that is already there.
+        platform::tell(platform::Message::Error, "overlap",
+                       "overlap: out of memory while opening the window\n");
+        return 1;
+    }
+    TForm1& Form1 = *window;
     // Decoded and converted for the window at every size, the icon costs a noticeable part of
     // the start; the window takes it a moment after it shows.
     QObject::connect(&Form1, &TForm1::firstPictureShown, [] {
