@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QIcon>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <new>
 #include <optional>
 
@@ -119,11 +121,27 @@ std::optional<int> answerWithoutWindow(int& argc, char* argv[])
     return std::nullopt;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// Where running out of memory escapes every handler, as it can while the application and the
+// window are made: one line in words that need no memory, and the end. Nothing is taken
+// apart on the way, as a catch would, since what the failure left half made could fail again.
+[[noreturn]] void endForWantOfMemory() noexcept
 {
-    platform::tuneHeap(); // before anything allocates much
+    if (const std::exception_ptr failure = std::current_exception()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::bad_alloc&) {
+            platform::tell(platform::Message::Error, "overlap",
+                           "overlap: out of memory; the program cannot go on\n");
+            std::_Exit(1);
+        } catch (...) {
+        }
+    }
+    std::abort();
+}
+
+// Everything but the heap's tuning and the last word on a failure, which come first.
+int run(int argc, char* argv[])
+{
     // The name titles the error box and, on X11, is the window class the desktop entry names.
     QCoreApplication::setApplicationName(QStringLiteral("overlap"));
     QCoreApplication::setApplicationVersion(QStringLiteral(OVERLAP_VERSION));
@@ -145,16 +163,7 @@ int main(int argc, char* argv[])
     // Every control sits at a fixed position: -reverse must not mirror them.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 
-    std::optional<TForm1> window;
-    try {
-        window.emplace();
-    } catch (const std::bad_alloc&) {
-        // No window to report it in: one line, from memory that is already there.
-        platform::tell(platform::Message::Error, "overlap",
-                       "overlap: out of memory while opening the window\n");
-        return 1;
-    }
-    TForm1& Form1 = *window;
+    TForm1 Form1;
     // Decoded and converted for the window at every size, the icon costs a noticeable part of
     // the start; the window takes it a moment after it shows.
     QObject::connect(&Form1, &TForm1::firstPictureShown, [] {
@@ -165,4 +174,13 @@ int main(int argc, char* argv[])
     });
     Form1.show();
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    platform::tuneHeap(); // before anything allocates much
+    std::set_terminate(endForWantOfMemory);
+    return run(argc, argv);
 }
