@@ -4,16 +4,18 @@
 #include "mainwindow.h"
 
 #include "accessiblestepscrollbar.h"
+#include "blackform.h"
 #include "captionfit.h"
 #include "imagecontrol.h"
 #include "layout.h"
 #include "stepscrollbar.h"
 
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleFactory>
 
 namespace {
 
@@ -22,9 +24,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry, cons
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
     return label;
 }
 
@@ -34,7 +33,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QRect& geometry
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
-    button->setPalette(QApplication::palette()); // controls keep the platform's look
     button->setAutoDefault(true); // Enter clicks the focused button; there is no default one
     return button;
 }
@@ -52,7 +50,7 @@ QAccessibleInterface* windowAccessible(const QString& className, QObject* object
 
 TForm1::TForm1(QWidget* parent)
     : QScrollArea(parent)
-    , client(new QWidget)
+    , client(new BlackForm)
     , commands(this)
 {
     // What screen readers are told of the window and its scroll bar, before anything asks.
@@ -68,6 +66,10 @@ TForm1::TForm1(QWidget* parent)
     windowFont.setPixelSize(13);
     windowFont.setStyleHint(QFont::SansSerif);
     client->setFont(windowFont);
+    // The captions are white on the black form, and the drawing area shows the form until
+    // its first picture, whatever colours the style or the application's style sheet give.
+    client->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent }"
+                                         "#ImagePaint { background: transparent }"));
 
     ImagePaint = new ImageControl(client);
     ImagePaint->setObjectName(QStringLiteral("ImagePaint"));
@@ -88,11 +90,11 @@ TForm1::TForm1(QWidget* parent)
     ScrollBar_Numbers = new StepScrollBar(client);
     ScrollBar_Numbers->setObjectName(QStringLiteral("ScrollBar_Numbers"));
     ScrollBar_Numbers->setGeometry(Layout::ScrollBar_Numbers);
-    ScrollBar_Numbers->setPalette(QApplication::palette());
     ScrollBar_Numbers->setRange(1, 50);
     ScrollBar_Numbers->setSingleStep(1);
     ScrollBar_Numbers->setPageStep(1);
     ScrollBar_Numbers->setValue(state.Numbers()); // the scene's count per click at start
+    keepArrows();
 
     setTabOrder(Button_createRecht, Button_delete);
     setTabOrder(Button_delete, Button_Overlap);
@@ -157,6 +159,21 @@ QSize TForm1::fittingSize() const
     return Layout::Window.boundedTo(screen()->availableGeometry().size());
 }
 
+void TForm1::keepArrows()
+{
+    // A style that shrinks the scroll bar to a bare thumb (Adwaita) hides that it steps
+    // by one at each end: the bar, and the buttons beside it so they look alike, are then
+    // drawn by one that has arrows.
+    if (ScrollBar_Numbers->hasArrows())
+        return;
+    QStyle* withArrows = QStyleFactory::create(QStringLiteral("Fusion"));
+    withArrows->setParent(this);
+    const std::initializer_list<QWidget*> controls = {ScrollBar_Numbers, Button_createRecht,
+                                                      Button_delete, Button_Overlap};
+    for (QWidget* control : controls)
+        control->setStyle(withArrows);
+}
+
 void TForm1::fitCaptions()
 {
     // One font for the whole window, narrowed until every caption fits its place.
@@ -170,6 +187,10 @@ void TForm1::fitCaptions()
     font = fittingFont(font, Label1->text(), beforeCount);
     font = fittingFont(font, Label2->text(), column);
     client->setFont(font);
+    // Each control holds the font itself: under a style sheet a child no longer takes its
+    // parent's.
+    for (QWidget* control : client->findChildren<QWidget*>())
+        control->setFont(font);
     for (QLabel* label : {Label1, Label_Numbers, Label_area, Label2})
         label->adjustSize();
 }
@@ -193,11 +214,6 @@ void TForm1::showArea(std::int64_t sum)
 
 void TForm1::FormCreate()
 {
-    QPalette palette = client->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    client->setPalette(palette);
-    client->setAutoFillBackground(true);
-
     setCaption(Label_Numbers, QString::number(ScrollBar_Numbers->value()));
     state.SetNumbers(ScrollBar_Numbers->value());
     showArea(0);
