@@ -5,6 +5,7 @@
 #include "displaycheck.h"
 #include "heaptuning.h"
 #include "mainwindow.h"
+#include "scalefactors.h"
 #include "usermessage.h"
 
 #include <QApplication>
@@ -130,12 +131,11 @@ int main(int argc, char* argv[])
     if (const auto answered = answerWithoutWindow(argc, argv))
         return *answered;
 
-    // QPainter draws no finer than one device pixel per logical pixel, so below a factor of
-    // 1 the window would shrink while its drawing would not, and most of it would be cut off.
-    bool isNumber = false;
-    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&isNumber);
-    if (isNumber && scale > 0 && scale < 1)
-        qputenv("QT_SCALE_FACTOR", "1");
+    if (const auto refused = ScaleFactors::settle()) {
+        print(stderr,
+              QCoreApplication::applicationName() + QStringLiteral(": ") + *refused + u'\n');
+        return UsageError;
+    }
     std::optional<Application> application;
     {
         const DisplayCheck check; // without a display: one line and exit code 1

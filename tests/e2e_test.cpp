@@ -365,10 +365,24 @@ private slots:
         QVERIFY2(program.closeAndExitsWithZero(), "closing the window ends the program");
     }
 
+    void aScaleFactorBelowOneStillShowsTheWholeWindow_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("QT_SCALE_FACTOR=0.5") << "QT_SCALE_FACTOR"
+                                             << "0.5";
+        QTest::newRow("QT_SCREEN_SCALE_FACTORS=0.5") << "QT_SCREEN_SCALE_FACTORS"
+                                                     << "0.5";
+        QTest::newRow("QT_SCREEN_SCALE_FACTORS=0.75") << "QT_SCREEN_SCALE_FACTORS"
+                                                      << "0.75";
+    }
+
     void aScaleFactorBelowOneStillShowsTheWholeWindow()
     {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("0.5"));
+        environment.insert(variable, value);
         Program program;
         QVERIFY(program.start(environment));
         QVERIFY2(program.createsAndOverlaps("scale"), "the whole drawing area");
