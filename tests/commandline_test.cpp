@@ -167,6 +167,37 @@ private slots:
         QTest::newRow("argument, unreachable display")
             << QStringList{"picture.png"} << unreachable << 2 << nothing
             << refusal("Unexpected argument: 'picture.png'.");
+        // What was asked for is named: the option, or the variable.
+        QTest::newRow("-display, unreachable")
+            << QStringList{"-display", ":4712"} << unreachable << 1 << nothing
+            << QStringLiteral("overlap: cannot open a display: tried xcb \\(-display ':4712'\\)\n");
+        const QString notAmongPlatforms =
+            QStringLiteral("overlap: cannot open a display: %1 'waylnd' is not among Qt's "
+                           "platforms \\((.+, )?offscreen(, .+)?\\)");
+        QTest::newRow("-platform unknown")
+            << QStringList{"-platform", "waylnd"} << none << 1 << nothing
+            << notAmongPlatforms.arg(QStringLiteral("-platform")) + u'\n';
+        QTest::newRow("QT_QPA_PLATFORM unknown")
+            << QStringList{} << QStringList{"QT_QPA_PLATFORM=waylnd"} << 1 << nothing
+            << notAmongPlatforms.arg(QStringLiteral("QT_QPA_PLATFORM")) + u'\n';
+        QTest::newRow("QT_QPA_PLATFORM unknown, then xcb")
+            << QStringList{} << QStringList{"QT_QPA_PLATFORM=waylnd;xcb"} << 1 << nothing
+            << notAmongPlatforms.arg(QStringLiteral("QT_QPA_PLATFORM")) +
+                   QStringLiteral("; tried xcb \\(DISPLAY not set\\)\n");
+        QTest::newRow("-platform unknown, with an escape")
+            << QStringList{"-platform", "x\x1b[2Jy"} << none << 1 << nothing
+            << QStringLiteral("overlap: cannot open a display: -platform 'x\\\\x1b\\[2jy' is "
+                              "not among Qt's platforms \\(.+\\)\n");
+        // What could steer the terminal is shown as escapes.
+        QTest::newRow("unknown option with an escape")
+            << QStringList{"-platform", "offscreen", "--\x1b[31mred"} << none << 2 << nothing
+            << refusal("Unknown option '\\x1b[31mred'.");
+        QTest::newRow("unknown option with a C1 control")
+            << QStringList{"-platform", "offscreen", QStringLiteral("--a\u009bb")} << none << 2
+            << nothing << refusal("Unknown option 'a\\u009bb'.");
+        QTest::newRow("argument with a newline")
+            << QStringList{"-platform", "offscreen", "two\nlines"} << none << 2 << nothing
+            << refusal("Unexpected argument: 'two\\x0alines'.");
         // A scale factor that leaves no usable window is refused before any display is
         // needed; below 1 counts as 1.
         const auto unusableScale = [](const char* variable, const char* value) {
