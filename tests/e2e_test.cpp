@@ -582,7 +582,7 @@ private slots:
                 ran.push_back(step);
                 const QImage done = builtThen(ran);
                 ran.pop_back();
-                QVERIFY(program.click(buttonOf(step)));
+                QVERIFY2(program.click(buttonOf(step)), where + program.condition());
                 switch (program.failsOrShows(shown, done)) {
                 case Outcome::Reported:
                     break;
