@@ -11,6 +11,7 @@
 #include "stepscrollbar.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -24,6 +25,9 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry, cons
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
     return label;
 }
 
@@ -66,10 +70,13 @@ TForm1::TForm1(QWidget* parent)
     windowFont.setPixelSize(13);
     windowFont.setStyleHint(QFont::SansSerif);
     client->setFont(windowFont);
-    // The captions are white on the black form, and the drawing area shows the form until
-    // its first picture, whatever colours the style or the application's style sheet give.
-    client->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent }"
-                                         "#ImagePaint { background: transparent }"));
+    // An application's style sheet paints every widget and overrides palettes: against it
+    // the captions stay white on the black form, and the drawing area shows the form until
+    // its first picture. Without one the captions' palette is enough, and the window keeps
+    // clear of the style sheet machinery.
+    if (!qApp->styleSheet().isEmpty())
+        client->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent }"
+                                             "#ImagePaint { background: transparent }"));
 
     ImagePaint = new ImageControl(client);
     ImagePaint->setObjectName(QStringLiteral("ImagePaint"));
