@@ -18,6 +18,7 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libxcb1-dev libc
     clang libclang-rt-14-dev appstream desktop-file-utils man-db dpkg-dev lintian
     openbox dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 test_packages+=(weston qt6-wayland) # the end-to-end tests under Wayland
+test_packages+=(adwaita-qt6) # the window under a style that draws its own colours
 
 install_missing() {
     local missing=()

@@ -5,6 +5,8 @@
 #include "displaycheck.h"
 #include "heaptuning.h"
 #include "mainwindow.h"
+#include "scalefactors.h"
+#include "terminaltext.h"
 #include "usermessage.h"
 
 #include <QApplication>
@@ -103,16 +105,20 @@ int answer(const QString& text)
 }
 
 // --help, --version and mistakes are answered before any window system is needed, so that
-// they work whether a display is there, unreachable or missing.
-std::optional<int> answerWithoutWindow(int& argc, char* argv[])
+// they work whether a display is there, unreachable or missing. Otherwise the platform and
+// display asked for are noted in asked.
+std::optional<int> answerWithoutWindow(int& argc, char* argv[], DisplayCheck::Asked& asked)
 {
     const QCoreApplication application(argc, argv);
     CommandLine commandLine;
-    if (const auto refused = commandLine.mistake(QCoreApplication::arguments())) {
-        print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") + *refused +
-                          QStringLiteral("\n\n") + commandLine.parser.helpText());
+    if (const auto refused = commandLine.mistake(givenArguments(argc, argv))) {
+        print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") +
+                          printable(*refused) + QStringLiteral("\n\n") +
+                          commandLine.parser.helpText());
         return UsageError;
     }
+    asked = {commandLine.parser.value(QStringLiteral("platform")),
+             commandLine.parser.value(QStringLiteral("display"))};
     if (commandLine.parser.isSet(commandLine.help))
         return answer(commandLine.parser.helpText());
     if (commandLine.parser.isSet(commandLine.version))
@@ -146,18 +152,18 @@ int run(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("overlap"));
     QCoreApplication::setApplicationVersion(QStringLiteral(OVERLAP_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(OVERLAP_APP_ID));
-    if (const auto answered = answerWithoutWindow(argc, argv))
+    DisplayCheck::Asked asked;
+    if (const auto answered = answerWithoutWindow(argc, argv, asked))
         return *answered;
 
-    // QPainter draws no finer than one device pixel per logical pixel, so below a factor of
-    // 1 the window would shrink while its drawing would not, and most of it would be cut off.
-    bool isNumber = false;
-    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&isNumber);
-    if (isNumber && scale > 0 && scale < 1)
-        qputenv("QT_SCALE_FACTOR", "1");
+    if (const auto refused = ScaleFactors::settle()) {
+        print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") +
+                          printable(*refused) + u'\n');
+        return UsageError;
+    }
     std::optional<Application> application;
     {
-        const DisplayCheck check; // without a display: one line and exit code 1
+        const DisplayCheck check(asked); // without a display: one line and exit code 1
         application.emplace(argc, argv);
     }
     // Every control sits at a fixed position: -reverse must not mirror them.

@@ -23,17 +23,18 @@ struct Run {
 // An X display that no server answers.
 const QString Unreachable = QStringLiteral(":4711");
 
-// Runs the program with no display at all, as over ssh without X forwarding, or with display
-// naming one; its standard output goes to out where that is given.
-std::optional<Run> runWithoutDisplay(const QStringList& arguments,
-                                     const QString& display = QString(),
+// Runs the program with no display at all, as over ssh without X forwarding, with the
+// variables of settings ("DISPLAY=:5") set; its standard output goes to out where that is
+// given.
+std::optional<Run> runWithoutDisplay(const QStringList& arguments, const QStringList& settings = {},
                                      const QString& out = QString())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
+                             "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"})
         environment.remove(QString::fromLatin1(name));
-    if (!display.isEmpty())
-        environment.insert(QStringLiteral("DISPLAY"), display);
+    for (const QString& setting : settings)
+        environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     // A login session has one; without it Qt warns on stderr.
     const QTemporaryDir runtime;
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
@@ -110,7 +111,7 @@ private slots:
     void answers_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("display"); // none where empty
+        QTest::addColumn<QStringList>("environment"); // "NAME=value"; no display where empty
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("out"); // patterns for the whole output
         QTest::addColumn<QString>("err");
@@ -124,7 +125,8 @@ private slots:
                    usage;
         };
         const QString nothing;
-        const QString none;
+        const QStringList none;
+        const QStringList unreachable = {QStringLiteral("DISPLAY=") + Unreachable};
         QTest::newRow("help") << QStringList{"--help"} << none << 0 << usage << nothing;
         QTest::newRow("-h") << QStringList{"-h"} << none << 0 << usage << nothing;
         QTest::newRow("version") << QStringList{"--version"} << none << 0 << version << nothing;
@@ -156,21 +158,71 @@ private slots:
                                     << QStringLiteral("overlap: cannot open a display: tried "
                                                       "xcb \\(DISPLAY not set\\)\n");
         QTest::newRow("unreachable display")
-            << QStringList{} << Unreachable << 1 << nothing
+            << QStringList{} << unreachable << 1 << nothing
             << QStringLiteral("overlap: cannot open a display: tried xcb \\(DISPLAY '%1'\\)\n")
                    .arg(Unreachable);
         QTest::newRow("unknown option, unreachable display")
-            << QStringList{"--bogus"} << Unreachable << 2 << nothing
+            << QStringList{"--bogus"} << unreachable << 2 << nothing
             << refusal("Unknown option 'bogus'.");
         QTest::newRow("argument, unreachable display")
-            << QStringList{"picture.png"} << Unreachable << 2 << nothing
+            << QStringList{"picture.png"} << unreachable << 2 << nothing
             << refusal("Unexpected argument: 'picture.png'.");
+        // What was asked for is named: the option, or the variable.
+        QTest::newRow("-display, unreachable")
+            << QStringList{"-display", ":4712"} << unreachable << 1 << nothing
+            << QStringLiteral("overlap: cannot open a display: tried xcb \\(-display ':4712'\\)\n");
+        const QString notAmongPlatforms =
+            QStringLiteral("overlap: cannot open a display: %1 'waylnd' is not among Qt's "
+                           "platforms \\((.+, )?offscreen(, .+)?\\)");
+        QTest::newRow("-platform unknown")
+            << QStringList{"-platform", "waylnd"} << none << 1 << nothing
+            << notAmongPlatforms.arg(QStringLiteral("-platform")) + u'\n';
+        QTest::newRow("QT_QPA_PLATFORM unknown")
+            << QStringList{} << QStringList{"QT_QPA_PLATFORM=waylnd"} << 1 << nothing
+            << notAmongPlatforms.arg(QStringLiteral("QT_QPA_PLATFORM")) + u'\n';
+        QTest::newRow("QT_QPA_PLATFORM unknown, then xcb")
+            << QStringList{} << QStringList{"QT_QPA_PLATFORM=waylnd;xcb"} << 1 << nothing
+            << notAmongPlatforms.arg(QStringLiteral("QT_QPA_PLATFORM")) +
+                   QStringLiteral("; tried xcb \\(DISPLAY not set\\)\n");
+        QTest::newRow("-platform unknown, with an escape")
+            << QStringList{"-platform", "x\x1b[2Jy"} << none << 1 << nothing
+            << QStringLiteral("overlap: cannot open a display: -platform 'x\\\\x1b\\[2jy' is "
+                              "not among Qt's platforms \\(.+\\)\n");
+        // What could steer the terminal is shown as escapes.
+        QTest::newRow("unknown option with an escape")
+            << QStringList{"-platform", "offscreen", "--\x1b[31mred"} << none << 2 << nothing
+            << refusal("Unknown option '\\x1b[31mred'.");
+        QTest::newRow("unknown option with a C1 control")
+            << QStringList{"-platform", "offscreen", QStringLiteral("--a\u009bb")} << none << 2
+            << nothing << refusal("Unknown option 'a\\u009bb'.");
+        QTest::newRow("argument with a newline")
+            << QStringList{"-platform", "offscreen", "two\nlines"} << none << 2 << nothing
+            << refusal("Unexpected argument: 'two\\x0alines'.");
+        // A scale factor that leaves no usable window is refused before any display is
+        // needed; below 1 counts as 1.
+        const auto unusableScale = [](const char* variable, const char* value) {
+            return QRegularExpression::escape(
+                QStringLiteral("overlap: %1: '%2' is not a usable scale factor; give a number "
+                               "above 0 and at most 8 (below 1 counts as 1)\n")
+                    .arg(QLatin1String(variable), QLatin1String(value)));
+        };
+        for (const char* value : {"0", "-1", "nan", "inf", "1e9", "two"})
+            QTest::addRow("QT_SCALE_FACTOR=%s", value)
+                << QStringList{} << QStringList{QStringLiteral("QT_SCALE_FACTOR=") + value} << 2
+                << nothing << unusableScale("QT_SCALE_FACTOR", value);
+        QTest::newRow("QT_SCREEN_SCALE_FACTORS, one of them 0")
+            << QStringList{} << QStringList{"QT_SCREEN_SCALE_FACTORS=1;DP-1=0"} << 2 << nothing
+            << unusableScale("QT_SCREEN_SCALE_FACTORS", "DP-1=0");
+        QTest::newRow("a scale below 1 opens, with no display")
+            << QStringList{} << QStringList{"QT_SCREEN_SCALE_FACTORS=0.5", "QT_SCALE_FACTOR=0.5"}
+            << 1 << nothing
+            << QStringLiteral("overlap: cannot open a display: tried xcb \\(DISPLAY not set\\)\n");
     }
 
     void answers()
     {
         QFETCH(QStringList, arguments);
-        QFETCH(QString, display);
+        QFETCH(QStringList, environment);
         QFETCH(int, exitCode);
         QFETCH(QString, out);
         QFETCH(QString, err);
@@ -178,7 +230,7 @@ private slots:
         if (exitCode == 1)
             QSKIP("a display to open is always there on Windows");
 #endif
-        const auto run = runWithoutDisplay(arguments, display);
+        const auto run = runWithoutDisplay(arguments, environment);
         QVERIFY2(run, "the program answers and ends");
         QCOMPARE(run->exitCode, exitCode);
         for (const auto& [seen, pattern] : {std::pair{run->out, out}, std::pair{run->err, err}}) {
@@ -201,7 +253,7 @@ private slots:
         QFETCH(QStringList, arguments);
         if (!QFile::exists(QStringLiteral("/dev/full")))
             QSKIP("needs /dev/full, a device that is always full");
-        const auto run = runWithoutDisplay(arguments, QString(), QStringLiteral("/dev/full"));
+        const auto run = runWithoutDisplay(arguments, {}, QStringLiteral("/dev/full"));
         QVERIFY2(run, "the program answers and ends");
         QCOMPARE(run->exitCode, 1);
         QCOMPARE(run->err, QStringLiteral("overlap: cannot write to standard output\n"));

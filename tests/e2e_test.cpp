@@ -2,6 +2,7 @@
 // clicks its buttons with the mouse, types on its keyboard, looks at the screen, and
 // closes the window.
 
+#include "contrast.h"
 #include "expectedpicture.h"
 #include "layout.h"
 #include "screenwait.h"
@@ -59,13 +60,14 @@ bool drawnAsAControl(const QImage& picture)
 // One run of the program, seen from outside.
 class Program {
 public:
-    bool start(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+    bool start(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+               const QStringList& arguments = {})
     {
         process.setProcessEnvironment(environment);
         if (!standardError.open())
             return false;
         process.setStandardErrorFile(standardError.fileName());
-        const auto found = startForm1(process);
+        const auto found = startForm1(process, arguments);
         if (!found)
             return false;
         window = *found;
@@ -89,6 +91,15 @@ public:
     {
         return comesToShow([this] { return drawingArea(); }, expected,
                            QStringLiteral("e2e-") + QLatin1String(step));
+    }
+
+    // The first create and overlap, and the whole drawing area shows their result.
+    bool createsAndOverlaps(const char* step)
+    {
+        ExpectedPicture expected;
+        expected.create(10);
+        expected.overlap();
+        return click(CreateButton) && click(OverlapButton) && shows(expected.image(), step);
     }
 
     bool changesFrom(const QImage& before)
@@ -372,20 +383,69 @@ private slots:
         QVERIFY2(program.closeAndExitsWithZero(), "closing the window ends the program");
     }
 
+    void aScaleFactorBelowOneStillShowsTheWholeWindow_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("QT_SCALE_FACTOR=0.5") << "QT_SCALE_FACTOR"
+                                             << "0.5";
+        QTest::newRow("QT_SCREEN_SCALE_FACTORS=0.5") << "QT_SCREEN_SCALE_FACTORS"
+                                                     << "0.5";
+        QTest::newRow("QT_SCREEN_SCALE_FACTORS=0.75") << "QT_SCREEN_SCALE_FACTORS"
+                                                      << "0.75";
+    }
+
     void aScaleFactorBelowOneStillShowsTheWholeWindow()
     {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("0.5"));
+        environment.insert(variable, value);
         Program program;
         QVERIFY(program.start(environment));
-        ExpectedPicture expected;
-        QVERIFY(program.click(CreateButton));
-        QVERIFY(program.click(OverlapButton));
-        expected.create(10);
-        expected.overlap();
-        QVERIFY2(program.shows(expected.image(), "scale"), "the whole drawing area");
+        QVERIFY2(program.createsAndOverlaps("scale"), "the whole drawing area");
         const QImage button = program.grab(CreateButtonArea);
         QVERIFY2(button.pixel(button.width() / 2, 1) != qRgb(0, 0, 0), "the buttons are drawn");
+        QVERIFY(program.closeAndExitsWithZero());
+    }
+
+    // The captions white on the black form and the drawing area as the scene draws it,
+    // whatever the style or a style sheet would paint.
+    void readableUnderAStyleAndAStyleSheet_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("styleSheet"); // written to a file -stylesheet names
+        QTest::newRow("Adwaita") << QStringList{"-style", "Adwaita"} << QByteArray();
+        QTest::newRow("Adwaita-Dark") << QStringList{"-style", "Adwaita-Dark"} << QByteArray();
+        QTest::newRow("style sheet, colours only")
+            << QStringList{} << QByteArray("QWidget { color: yellow; background: navy }");
+    }
+
+    void readableUnderAStyleAndAStyleSheet()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, styleSheet);
+        QTemporaryFile sheet;
+        if (!styleSheet.isEmpty()) {
+            QVERIFY(sheet.open() && sheet.write(styleSheet) == styleSheet.size() && sheet.flush());
+            arguments << QStringLiteral("-stylesheet") << sheet.fileName();
+        }
+        Program program;
+        QVERIFY2(program.start(QProcessEnvironment::systemEnvironment(), arguments),
+                 "the window Form1 appears");
+        if (program.said().contains("invalid style override"))
+            QSKIP(qPrintable(arguments.join(u' ') + QStringLiteral(" is not installed (Debian: "
+                                                                   "adwaita-qt6)")));
+        QVERIFY2(program.shows(ExpectedPicture::beforeAnyCommand(), "style-start"),
+                 "before any command the drawing area is black");
+        for (const QRect& place :
+             {Layout::Label1, Layout::Label_Numbers, Layout::Label2, Layout::Label_area}) {
+            const QImage caption = program.grab(place);
+            QCOMPARE(caption.pixel(caption.width() - 1, 0), qRgb(0, 0, 0));
+            QVERIFY2(strongestContrast(caption, qRgb(0, 0, 0)) >= 7,
+                     "the caption is white on black");
+        }
+        QVERIFY2(program.createsAndOverlaps("style"), "the clicks draw as the scene does");
         QVERIFY(program.closeAndExitsWithZero());
     }
 
@@ -543,7 +603,7 @@ private slots:
                 ran.push_back(step);
                 const QImage done = builtThen(ran).image();
                 ran.pop_back();
-                QVERIFY(program.click(buttonOf(step)));
+                QVERIFY2(program.click(buttonOf(step)), where + program.condition());
                 switch (program.failsOrShows(shown, done)) {
                 case Outcome::Reported:
                     break;

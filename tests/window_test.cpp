@@ -2,6 +2,7 @@
 // accessibility, and failures inside a command.
 
 #include "application.h"
+#include "contrast.h"
 #include "failingnew.h"
 #include "imagecontrol.h"
 #include "layout.h"
@@ -16,13 +17,15 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -33,22 +36,8 @@ constexpr QRgb Black = toQRgb(Colors::Black);
 constexpr QRgb Green = toQRgb(Colors::Green);
 constexpr QRgb Blue = toQRgb(Colors::Blue);
 
-// WCAG's contrast ratio between two colours, from 1 (none) to 21.
-double contrast(QRgb a, QRgb b)
-{
-    auto luminance = [](QRgb c) {
-        auto linear = [](int v) {
-            const double s = v / 255.0;
-            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
-    };
-    const auto [dark, light] = std::minmax({luminance(a), luminance(b)});
-    return (light + 0.05) / (dark + 0.05);
-}
-
 // Where the bar's style puts one of its parts now, in the bar's coordinates.
-QPoint partOf(const QScrollBar* bar, QStyle::SubControl part)
+QRect partRect(const QScrollBar* bar, QStyle::SubControl part)
 {
     QStyleOptionSlider option;
     option.initFrom(bar);
@@ -59,7 +48,12 @@ QPoint partOf(const QScrollBar* bar, QStyle::SubControl part)
     option.sliderValue = bar->value();
     option.singleStep = bar->singleStep();
     option.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+QPoint partOf(const QScrollBar* bar, QStyle::SubControl part)
+{
+    return partRect(bar, part).center();
 }
 
 struct SeenBox {
@@ -184,6 +178,85 @@ private slots:
         auto* label2 = control<QLabel>("Label2");
         QVERIFY(label2->geometry().bottom() < control<QLabel>("Label_area")->y());
         QVERIFY(label2->geometry().right() <= button("Button_Overlap")->geometry().right());
+    }
+
+    // The form is black and its captions white in its own fonts, whole, and the count's bar
+    // has arrows, whatever the application's style or style sheet.
+    void readableUnderEveryStyle_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("styleSheet");
+        QStringList styles = {"Fusion",
+                              "Windows",
+                              "Adwaita",
+                              "Adwaita-Dark",
+                              "Adwaita-HighContrast",
+                              "Adwaita-HighContrastInverse"};
+        for (const QString& key : QStyleFactory::keys())
+            if (!styles.contains(key, Qt::CaseInsensitive))
+                styles.append(key);
+        for (const QString& style : styles)
+            QTest::newRow(qPrintable(style)) << style << QString();
+        const QString colours = QStringLiteral("QWidget { color: yellow; background: navy }");
+        QTest::newRow("style sheet, colours only") << QStringLiteral("Fusion") << colours;
+        QTest::newRow("style sheet over Adwaita") << QStringLiteral("Adwaita") << colours;
+    }
+
+    void readableUnderEveryStyle()
+    {
+        QFETCH(QString, style);
+        QFETCH(QString, styleSheet);
+        if (!QStyleFactory::keys().contains(style, Qt::CaseInsensitive))
+            QSKIP(qPrintable(style + QStringLiteral(" is not installed (Debian: adwaita-qt6)")));
+        const QString before = QApplication::style()->name();
+        const auto restore = qScopeGuard([&] {
+            qApp->setStyleSheet(QString());
+            QApplication::setStyle(before);
+        });
+        QApplication::setStyle(style);
+        qApp->setStyleSheet(styleSheet);
+        delete form;
+        form = new TForm1;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+
+        QWidget* client = form->widget();
+        QVERIFY2(client->font().pixelSize() > 0, "the font the window chose, in pixels");
+        // As the screen shows it: the window with whatever its style paints behind the form.
+        const QImage seen =
+            form->grab(QRect(client->mapTo(form, QPoint(0, 0)), client->size())).toImage();
+        for (const QPoint at : {QPoint(2, 2), Layout::ImagePaint.center(),
+                                QPoint(Layout::Button_delete.center().x(), 300)})
+            QCOMPARE(seen.pixel(at), Black);
+
+        for (auto* label : client->findChildren<QLabel*>()) {
+            const QString name = label->objectName();
+            QCOMPARE(label->font(), client->font());
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                     qPrintable(name));
+            // The background around the text is the form's, and the text stands out on it.
+            const QImage caption = seen.copy(label->geometry());
+            const double strongest = strongestContrast(caption, Black);
+            QCOMPARE(caption.pixel(caption.width() - 1, 0), Black);
+            QVERIFY2(strongest >= 7, qPrintable(name + QStringLiteral(": %1").arg(strongest)));
+        }
+        auto* label1 = control<QLabel>("Label1");
+        QVERIFY(label1->geometry().right() < control<QLabel>("Label_Numbers")->x());
+
+        for (const char* name : {"Button_createRecht", "Button_delete", "Button_Overlap"}) {
+            QPushButton* b = button(name);
+            QCOMPARE(b->font(), client->font());
+            QStyleOptionButton option;
+            option.initFrom(b);
+            option.text = b->text();
+            const QRect room =
+                b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= room.width(), name);
+        }
+
+        auto* bar = control<QScrollBar>("ScrollBar_Numbers");
+        QVERIFY(!partRect(bar, QStyle::SC_ScrollBarSubLine).isEmpty());
+        QVERIFY(!partRect(bar, QStyle::SC_ScrollBarAddLine).isEmpty());
     }
 
     void commandsRunThroughFourSteps()

@@ -3,6 +3,8 @@
 
 #include "displaycheck.h"
 
+#include "terminaltext.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QRegularExpression>
@@ -24,10 +26,26 @@ QList<HeldMessage>& held()
     return messages;
 }
 
-// "xcb (DISPLAY ':5')", "wayland (WAYLAND_DISPLAY not set)": a platform with the setting it
-// reads its display from.
+DisplayCheck::Asked& asked()
+{
+    static DisplayCheck::Asked given;
+    return given;
+}
+
+// Where a platform was asked for: the option, or the variable that may name a list of
+// them to try in turn.
+QString whereAsked()
+{
+    return asked().platform.isEmpty() ? QStringLiteral("QT_QPA_PLATFORM")
+                                      : QStringLiteral("-platform");
+}
+
+// "xcb (-display ':5')", "xcb (DISPLAY ':5')", "wayland (WAYLAND_DISPLAY not set)": a
+// platform with the setting it reads its display from.
 QString platformWithDisplay(const QString& platform)
 {
+    if (platform == QLatin1String("xcb") && !asked().display.isEmpty())
+        return QStringLiteral("%1 (-display '%2')").arg(platform, asked().display);
     const char* variable = platform == QLatin1String("xcb")       ? "DISPLAY"
                            : platform == QLatin1String("wayland") ? "WAYLAND_DISPLAY"
                                                                   : nullptr;
@@ -39,32 +57,53 @@ QString platformWithDisplay(const QString& platform)
     return QStringLiteral("%1 (%2 '%3')").arg(platform, name, qEnvironmentVariable(variable));
 }
 
-// The platforms Qt tried, as its messages name them.
-QString platformsTried()
+// The first group of each held message that matches pattern, in order, once each.
+QStringList captured(const QRegularExpression& pattern)
 {
+    QStringList found;
+    for (const HeldMessage& message : held()) {
+        const QRegularExpressionMatch match = pattern.match(message.text);
+        if (match.hasMatch() && !found.contains(match.captured(1)))
+            found.append(match.captured(1));
+    }
+    return found;
+}
+
+// What was asked for and tried, as Qt's messages name it.
+QString whatFailed()
+{
+    static const QRegularExpression unknown(
+        QStringLiteral("Could not find the Qt platform plugin \"([^\"]+)\""));
     static const QRegularExpression tried(
         QStringLiteral("Could not load the Qt platform plugin \"([^\"]+)\""));
-    QStringList platforms;
-    for (const HeldMessage& message : held()) {
-        const QRegularExpressionMatch match = tried.match(message.text);
-        if (match.hasMatch() && !platforms.contains(match.captured(1)))
-            platforms.append(match.captured(1));
+    static const QRegularExpression available(
+        QStringLiteral("Available platform plugins are: ([^\n]*)\\."));
+    QStringList parts;
+    const QStringList unknownPlatforms = captured(unknown);
+    if (!unknownPlatforms.isEmpty()) {
+        const QStringList known = captured(available);
+        parts.append(QStringLiteral("%1 '%2' is not among Qt's platforms (%3)")
+                         .arg(whereAsked(), unknownPlatforms.join(QStringLiteral("', '")),
+                              known.isEmpty() ? QStringLiteral("there are none") : known.first()));
     }
-    if (platforms.isEmpty())
-        return QStringLiteral("Qt's platforms found none");
+    QStringList platforms = captured(tried);
     for (QString& platform : platforms)
         platform = platformWithDisplay(platform);
-    return QStringLiteral("tried ") + platforms.join(QStringLiteral(", "));
+    if (!platforms.isEmpty())
+        parts.append(QStringLiteral("tried ") + platforms.join(QStringLiteral(", ")));
+    if (parts.isEmpty())
+        return QStringLiteral("Qt's platforms found none");
+    return parts.join(QStringLiteral("; "));
 }
 
 void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (type != QtFatalMsg) {
-        held().append({type, QString::fromLatin1(context.category), text});
+    held().append({type, QString::fromLatin1(context.category), text});
+    if (type != QtFatalMsg)
         return;
-    }
     const QString line = QCoreApplication::applicationName() +
-                         QStringLiteral(": cannot open a display: ") + platformsTried() + u'\n';
+                         QStringLiteral(": cannot open a display: ") + printable(whatFailed()) +
+                         u'\n';
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     // Qt is half made: its destructors must not run.
@@ -73,8 +112,9 @@ void hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 
 } // namespace
 
-DisplayCheck::DisplayCheck()
+DisplayCheck::DisplayCheck(const Asked& given)
 {
+    asked() = given;
     qInstallMessageHandler(hold);
 }
 

@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 
 #include "accessiblestepscrollbar.h"
+#include "blackform.h"
 #include "captionfit.h"
 #include "imagecontrol.h"
 #include "layout.h"
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 
 namespace {
@@ -35,7 +38,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QRect& geometry
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
-    button->setPalette(QApplication::palette()); // controls keep the platform's look
     button->setAutoDefault(true); // Enter clicks the focused button; there is no default one
     return button;
 }
@@ -53,7 +55,7 @@ QAccessibleInterface* windowAccessible(const QString& className, QObject* object
 
 TForm1::TForm1(QWidget* parent)
     : QScrollArea(parent)
-    , client(new QWidget)
+    , client(new BlackForm)
     , commands(this)
 {
     // What screen readers are told of the window and its scroll bar, before anything asks.
@@ -69,6 +71,13 @@ TForm1::TForm1(QWidget* parent)
     windowFont.setPixelSize(13);
     windowFont.setStyleHint(QFont::SansSerif);
     client->setFont(windowFont);
+    // An application's style sheet paints every widget and overrides palettes: against it
+    // the captions stay white on the black form, and the drawing area shows the form until
+    // its first picture. Without one the captions' palette is enough, and the window keeps
+    // clear of the style sheet machinery.
+    if (!qApp->styleSheet().isEmpty())
+        client->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent }"
+                                             "#ImagePaint { background: transparent }"));
 
     ImagePaint = new ImageControl(client);
     ImagePaint->setObjectName(QStringLiteral("ImagePaint"));
@@ -89,11 +98,11 @@ TForm1::TForm1(QWidget* parent)
     ScrollBar_Numbers = new StepScrollBar(client);
     ScrollBar_Numbers->setObjectName(QStringLiteral("ScrollBar_Numbers"));
     ScrollBar_Numbers->setGeometry(Layout::ScrollBar_Numbers);
-    ScrollBar_Numbers->setPalette(QApplication::palette());
     ScrollBar_Numbers->setRange(1, 50);
     ScrollBar_Numbers->setSingleStep(1);
     ScrollBar_Numbers->setPageStep(1);
     ScrollBar_Numbers->setValue(state.Numbers()); // the scene's count per click at start
+    keepArrows();
 
     setTabOrder(Button_createRecht, Button_delete);
     setTabOrder(Button_delete, Button_Overlap);
@@ -177,6 +186,21 @@ QSize TForm1::fittingSize() const
     return Layout::Window.boundedTo(screen()->availableGeometry().size());
 }
 
+void TForm1::keepArrows()
+{
+    // A style that shrinks the scroll bar to a bare thumb (Adwaita) hides that it steps
+    // by one at each end: the bar, and the buttons beside it so they look alike, are then
+    // drawn by one that has arrows.
+    if (ScrollBar_Numbers->hasArrows())
+        return;
+    QStyle* withArrows = QStyleFactory::create(QStringLiteral("Fusion"));
+    withArrows->setParent(this);
+    const std::initializer_list<QWidget*> controls = {ScrollBar_Numbers, Button_createRecht,
+                                                      Button_delete, Button_Overlap};
+    for (QWidget* control : controls)
+        control->setStyle(withArrows);
+}
+
 void TForm1::fitCaptions()
 {
     // One font for the whole window, narrowed until every caption fits its place.
@@ -190,6 +214,10 @@ void TForm1::fitCaptions()
     font = fittingFont(font, Label1->text(), beforeCount);
     font = fittingFont(font, Label2->text(), column);
     client->setFont(font);
+    // Each control holds the font itself: under a style sheet a child no longer takes its
+    // parent's.
+    for (QWidget* control : client->findChildren<QWidget*>())
+        control->setFont(font);
     for (QLabel* label : {Label1, Label_Numbers, Label_area, Label2})
         label->adjustSize();
 }
@@ -213,11 +241,6 @@ void TForm1::showArea(std::int64_t sum)
 
 void TForm1::FormCreate()
 {
-    QPalette palette = client->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    client->setPalette(palette);
-    client->setAutoFillBackground(true);
-
     setCaption(Label_Numbers, QString::number(ScrollBar_Numbers->value()));
     state.SetNumbers(ScrollBar_Numbers->value());
     showArea(0);

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionSlider>
 
 namespace {
 
@@ -30,6 +31,17 @@ StepScrollBar::StepScrollBar(QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);              // a tab stop, unlike Qt's default
     setContextMenuPolicy(Qt::PreventContextMenu); // the right button steps too
+}
+
+bool StepScrollBar::hasArrows() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    for (const QStyle::SubControl arrow :
+         {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine})
+        if (style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, this).isEmpty())
+            return false;
+    return true;
 }
 
 void StepScrollBar::keyPressEvent(QKeyEvent* event)

@@ -15,6 +15,9 @@ class StepScrollBar : public QScrollBar {
 public:
     explicit StepScrollBar(QWidget* parent = nullptr);
 
+    // Whether its style draws the arrows at its ends, at its present size.
+    bool hasArrows() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
