@@ -128,17 +128,14 @@ std::optional<int> answerWithoutWindow(int& argc, char* argv[], DisplayCheck::As
 }
 
 // Where running out of memory escapes every handler, as it can while the application and the
-// window are made: one line in words that need no memory, and the end. Nothing is taken
-// apart on the way, as a catch would, since what the failure left half made could fail again.
+// window are made: no catch, so that nothing is taken apart on the way.
 [[noreturn]] void endForWantOfMemory() noexcept
 {
     if (const std::exception_ptr failure = std::current_exception()) {
         try {
             std::rethrow_exception(failure);
         } catch (const std::bad_alloc&) {
-            platform::tell(platform::Message::Error, "overlap",
-                           "overlap: out of memory; the program cannot go on\n");
-            std::_Exit(1);
+            Application::cannotGoOn();
         } catch (...) {
         }
     }
@@ -188,5 +185,6 @@ int main(int argc, char* argv[])
 {
     platform::tuneHeap(); // before anything allocates much
     std::set_terminate(endForWantOfMemory);
+    std::set_new_handler(Application::cannotGoOn); // until the window can report failures
     return run(argc, argv);
 }

@@ -2,6 +2,8 @@
 
 #include "application.h"
 
+#include "usermessage.h"
+
 #include <cstdlib>
 #include <new>
 
@@ -36,6 +38,8 @@ Application::Application(int& argc, char** argv)
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    if (!reporting)
+        return QApplication::notify(receiver, event);
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::bad_alloc&) {
@@ -48,4 +52,18 @@ void Application::memoryRanShort() noexcept
 {
     if (auto* application = dynamic_cast<Application*>(QCoreApplication::instance()))
         application->shortage.began(false);
+}
+
+void Application::canReportFailures() noexcept
+{
+    std::set_new_handler(nullptr); // a failed allocation throws again, for the commands' undo
+    if (auto* application = dynamic_cast<Application*>(QCoreApplication::instance()))
+        application->reporting = true;
+}
+
+void Application::cannotGoOn() noexcept
+{
+    platform::tell(platform::Message::Error, "overlap",
+                   "overlap: out of memory; the program cannot go on\n");
+    std::_Exit(1);
 }

@@ -18,7 +18,18 @@ public:
 
     // Where memory ran out, for whatever the shortage spoiled to be made good.
     static void memoryRanShort() noexcept;
+    // Once the window can report a failure: from then on a handler that runs out of memory
+    // loses its event and the program goes on. Before, Qt's objects half made by a failure
+    // (the window's, the error box's) could not be trusted, nor be taken apart safely, so
+    // the failure escapes uncaught and ends the program through cannotGoOn.
+    static void canReportFailures() noexcept;
+    // Where running out of memory leaves the program unable to go on soundly: one line, in
+    // words that need no memory, and exit status 1, without taking apart what the failure
+    // left half made, which could fail in its turn. Until the window can report failures it
+    // is also the allocator's new handler, so that nothing unwinds through Qt at all.
+    [[noreturn]] static void cannotGoOn() noexcept;
 
 private:
     MemoryShortage shortage;
+    bool reporting = false;
 };

@@ -124,10 +124,16 @@ void CommandRunner::prepare()
 {
     if (prepared)
         return;
+    makeBoxAndReserve();
+    prepared = true;
+    Application::canReportFailures();
+}
+
+void CommandRunner::makeBoxAndReserve()
+{
     // The box with its icon: building it loads the icon theme and its settings, which would
     // not fit in what a failed command leaves.
-    if (!box)
-        box = new ErrorBox(QCoreApplication::applicationName(), sentence(OutOfMemory), window);
+    box = new ErrorBox(QCoreApplication::applicationName(), sentence(OutOfMemory), window);
     // So is its native window: creating one converts the window icon at every size. And its
     // picture: shown once off the screen, it is laid out, sized and painted, so that the
     // memory its repaints are drawn in exists before any failure.
@@ -147,7 +153,6 @@ void CommandRunner::prepare()
     }
     reserve.refill();
     box->setWindowTitle(QCoreApplication::applicationName()); // last: see the header
-    prepared = true;
 }
 
 void CommandRunner::run(const std::function<void()>& command)

@@ -25,7 +25,8 @@ public:
     // memory is plentiful. Once the window shows, at the first idle moment: a failure before
     // the first picture needs none of it. A command asked for earlier prepares first. The
     // box is named last, so that a window of the program's name tells from outside that a
-    // failure can be reported.
+    // failure can be reported. Running out of memory before this is done ends the program,
+    // as anywhere at start-up (Application::canReportFailures).
     void prepare();
     // Runs command; it must not be called while another runs: clicks reach it through
     // connectClicks, which holds them apart.
@@ -35,6 +36,7 @@ public:
     void connectClicks(QAbstractButton* button, const std::function<void()>& handler) const;
 
 private:
+    void makeBoxAndReserve();
     void report(const std::exception_ptr& failure) noexcept;
 
     QWidget* window;
