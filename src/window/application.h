@@ -7,7 +7,8 @@
 #include <QApplication>
 
 // Qt's application with one place where running out of memory inside any event handler,
-// Qt's own included, is caught: the event is dropped and the program goes on. The window's
+// Qt's own included, is caught once the window can report failures: the event is dropped and
+// the program goes on. The window's
 // commands catch and report their own failures first. On X11 a held key is asked to repeat
 // as presses alone.
 class Application : public QApplication {
