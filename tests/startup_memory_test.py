@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Start-up when one allocation fails: for allocations spread over all that the program makes
-until its window Form1 shows, the run where that one fails must either end with the one line
-and exit status 1, or show its window and keep running; never a crash, a hang or another
-status. Runs on the X server it is given (xvfb-run).
+until its window Form1 shows, the run where that one fails must either end with a last line
+of its own and exit status 1, or show its window and keep running; never a crash, a hang or
+another status. The line is mostly the one below; a failure that Qt's platform plugin meets
+while the application is made reads as a display that cannot be opened, also one line and
+status 1. Runs on the X server it is given (xvfb-run).
 
     startup_memory_test.py PROGRAM PRELOAD
 
@@ -19,6 +21,7 @@ import time
 
 SAMPLES = 40
 LINE = b"overlap: out of memory; the program cannot go on"
+PLATFORM_LINE = b"overlap: cannot open a display: "
 
 
 def window_shown(pid):
@@ -47,7 +50,8 @@ def outcome(process, errors, deadline=20):
     while time.monotonic() - start_time < deadline:
         status = process.poll()
         if status is not None:
-            if status == 1 and LINE in said(errors):
+            own = [line for line in said(errors).splitlines() if line.startswith(b"overlap: ")]
+            if status == 1 and own and own[-1].startswith((LINE, PLATFORM_LINE)):
                 return "ends"
             return f"exit status {status}: {said(errors)[-300:]!r}"
         if window_shown(process.pid):
