@@ -7,6 +7,9 @@
 #   ./build.sh windows  install what is missing, cross-build overlap.exe for Windows and make
 #                     its zip and installer in build/windows/package (needs Qt for Windows:
 #                     OVERLAP_QT_MINGW, by default ../shared/qt6-mingw)
+#   ./build.sh web    install what is missing, build the page for the browser in build/web and
+#                     its zip in build/web/package (needs Qt for WebAssembly: OVERLAP_QT_WASM,
+#                     by default ../shared/qt6-wasm)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -154,6 +157,81 @@ windows_tests() {
     echo "Windows under Wine: built and tested in $((SECONDS - start)) s"
 }
 
+# The browser: Debian's Emscripten builds the page against Qt for WebAssembly; headless
+# Chromium shows it to the tests, and tesseract reads its caption.
+web_packages=(emscripten node-acorn qt6-base-dev-tools xz-utils zip)
+web_test_packages=(chromium tesseract-ocr tesseract-ocr-eng unzip)
+# Qt for WebAssembly, prebuilt (tools/build-qt-wasm.sh makes it): a folder holding its
+# tarball or the unpacked tree itself.
+qt_wasm_source=${OVERLAP_QT_WASM:-../shared/qt6-wasm}
+
+qt_wasm_found() {
+    compgen -G "$qt_wasm_source/qt6-wasm-*.tar.xz" >/dev/null ||
+        [ -f "$qt_wasm_source/bin/qt-cmake" ]
+}
+
+# Unpacks Qt for WebAssembly into build/, gives Debian's Emscripten the shape of folder Qt
+# looks for it in, then builds build/web; extra CMake arguments follow.
+build_web() {
+    local qt=$PWD/build/qt6-wasm emsdk=$PWD/build/emsdk tarball tool
+    mkdir -p build
+    if [ -f "$qt_wasm_source/bin/qt-cmake" ]; then
+        qt=$(cd "$qt_wasm_source" && pwd)
+    elif [ ! -f "$qt/bin/qt-cmake" ]; then
+        tarball=$(compgen -G "$qt_wasm_source/qt6-wasm-*.tar.xz" | head -n 1)
+        tar -xJf "$tarball" -C build
+    fi
+    # Qt finds Emscripten through an emsdk folder whose .emscripten names its root; Debian
+    # installs Emscripten flat.
+    if [ ! -f "$emsdk/.emscripten" ]; then
+        mkdir -p "$emsdk/upstream/emscripten"
+        ln -sf /usr/share/emscripten/* "$emsdk/upstream/emscripten/"
+        for tool in emcc em++ emar emranlib emcmake emconfigure emmake emnm; do
+            ln -sf "/usr/bin/$tool" "$emsdk/upstream/emscripten/$tool"
+        done
+        echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" >"$emsdk/.emscripten"
+    fi
+    # Emscripten's JavaScript optimizer needs Debian's acorn, which another node misses.
+    EMSDK=$emsdk NODE_PATH=/usr/share/nodejs "$qt/bin/qt-cmake" -S . -B build/web -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DOVERLAP_BENCH=OFF "$@" &&
+        EMSDK=$emsdk NODE_PATH=/usr/share/nodejs cmake --build build/web --parallel "$jobs"
+}
+
+# The page's zip, made and unpacked apart, served as it is and shown: the golden sequence.
+web_package_is_sound() {
+    local out=build/web/package root
+    rm -rf "$out"
+    cpack --config build/web/CPackConfig.cmake -B "$out" || return 1
+    root=$(mktemp -d)
+    unzip -q "$out"/overlap-*-web.zip -d "$root" &&
+        python3 tests/web_test.py golden "$(echo "$root"/overlap-*-web)" \
+            build/ci/tests/screen_pictures
+    local status=$?
+    rm -rf "$root"
+    return $status
+}
+
+# The browser part of the test command, where Qt for WebAssembly is found: the page and its
+# tests in headless Chromium, and its zip.
+web_tests() {
+    if ! qt_wasm_found; then
+        echo "Web: no Qt for WebAssembly in $qt_wasm_source (OVERLAP_QT_WASM): the browser" \
+            "build and its tests did not run, counted as one skipped"
+        skipped=$((skipped + 1))
+        return
+    fi
+    local start=$SECONDS
+    if ! build_web -DOVERLAP_WERROR=ON \
+        -DOVERLAP_SCREEN_PICTURES="$PWD/build/ci/tests/screen_pictures"; then
+        echo "Web: the build failed" >&2
+        failed=$((failed + 1))
+        return
+    fi
+    run_ctest build/web
+    count_check web_package_is_sound
+    echo "Web: built and tested in $((SECONDS - start)) s"
+}
+
 case "$mode" in
 run)
     install_missing "${run_packages[@]}"
@@ -164,6 +242,7 @@ run)
 test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     ! qt_mingw_found || install_missing "${windows_packages[@]}"
+    ! qt_wasm_found || install_missing "${web_packages[@]}" "${web_test_packages[@]}"
     configure_and_build build/ci -DCMAKE_BUILD_TYPE=Release -DOVERLAP_WERROR=ON \
         -DOVERLAP_E2E_TESTS=ON
     run_ctest build/ci
@@ -172,6 +251,7 @@ test)
         -DOVERLAP_SANITIZE=ON -DOVERLAP_E2E_TESTS=ON
     run_ctest build/sanitize env LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     count_check fuzz/run.sh 60 # a minute of fuzzing
+    web_tests
     windows_tests
     echo "total: $passed passed, $failed failed, $skipped skipped"
     [ "$failed" -eq 0 ]
@@ -187,8 +267,19 @@ windows)
     cpack --config build/windows/CPackConfig.cmake -B build/windows/package
     ls -l build/windows/overlap.exe build/windows/package/overlap-*-win64.*
     ;;
+web)
+    qt_wasm_found || {
+        echo "No Qt for WebAssembly in $qt_wasm_source: set OVERLAP_QT_WASM" >&2
+        exit 1
+    }
+    install_missing "${run_packages[@]}" "${web_packages[@]}"
+    build_web -DOVERLAP_TESTS=OFF
+    rm -rf build/web/package
+    cpack --config build/web/CPackConfig.cmake -B build/web/package
+    ls -l build/web/overlap.html build/web/overlap.wasm build/web/package/overlap-*-web.zip
+    ;;
 *)
-    echo "usage: $0 run|test|windows" >&2
+    echo "usage: $0 run|test|windows|web" >&2
     exit 2
     ;;
 esac

@@ -15,7 +15,7 @@ read from the compositor's screenshots.
 Each run has its own compositor socket, runtime folder and D-Bus session, so runs can go side
 by side. Exit 77 where a check cannot run here (ctest counts it as skipped).
 Usage: wayland_test.py CHECK PROGRAM PICTURES [--sanitized]
-  PICTURES is the wayland_pictures helper: the expected pictures and the image work.
+  PICTURES is the screen_pictures helper: the expected pictures and the image work.
 """
 import atexit
 import os
@@ -138,7 +138,7 @@ class Screen:
         path = os.path.join(self.folder, "expected-" + "-".join(steps) + ".png")
         caption = self.helper("expected", path, *steps)
         if caption is None or len(caption) != 1:
-            fail(f"wayland_pictures expected {' '.join(steps)} gave no area: {caption}")
+            fail(f"screen_pictures expected {' '.join(steps)} gave no area: {caption}")
         return path, caption[0]
 
     def helper(self, *arguments):
@@ -148,7 +148,7 @@ class Screen:
         if done.returncode == 1:
             return None
         if done.returncode != 0:
-            fail(f"wayland_pictures {' '.join(arguments)}: {done.stderr.strip()}")
+            fail(f"screen_pictures {' '.join(arguments)}: {done.stderr.strip()}")
         return [int(n) for n in done.stdout.split()]
 
     def find(self, part):

@@ -35,10 +35,14 @@ std::optional<std::uint64_t> sumOverCells(const std::vector<TRect>& rects)
     if (left > right)
         return 0; // no rectangle covers anything
     // Each side is below 2^32, so their product fits.
-    const auto width = static_cast<std::uint64_t>(right - left);
-    const auto height = static_cast<std::uint64_t>(bottom - top);
-    if (width * height > MaxCells)
+    const auto boxWidth = static_cast<std::uint64_t>(right - left);
+    const auto boxHeight = static_cast<std::uint64_t>(bottom - top);
+    if (boxWidth * boxHeight > MaxCells)
         return std::nullopt;
+    // Neither side is 0 (a rectangle covers the box), so each is at most MaxCells now and
+    // fits a size_t of 32 bits too.
+    const auto width = static_cast<std::size_t>(boxWidth);
+    const auto height = static_cast<std::size_t>(boxHeight);
 
     // A rectangle adds 1 to its top left corner, takes 1 off beyond its right and below its
     // bottom, and adds 1 back beyond both; summed up from the top left, the deltas give how

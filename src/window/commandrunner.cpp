@@ -4,10 +4,10 @@
 #include "commandrunner.h"
 
 #include "application.h"
+#include "windowsystem.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QBackingStore>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
@@ -95,7 +95,8 @@ public:
     void done(int result) override
     {
         setResult(result);
-        hide(); // ends exec()
+        hide(); // ends the wait, where there is one
+        emit finished(result);
     }
 
 protected:
@@ -134,23 +135,9 @@ void CommandRunner::makeBoxAndReserve()
     // The box with its icon: building it loads the icon theme and its settings, which would
     // not fit in what a failed command leaves.
     box = new ErrorBox(QCoreApplication::applicationName(), sentence(OutOfMemory), window);
-    // So is its native window: creating one converts the window icon at every size. And its
-    // picture: shown once off the screen, it is laid out, sized and painted, so that the
-    // memory its repaints are drawn in exists before any failure.
-    box->winId();
-    box->setAttribute(Qt::WA_DontShowOnScreen, true);
-    box->show();
-    box->hide();
-    box->setAttribute(Qt::WA_DontShowOnScreen, false);
-    // Nor does a window shown off the screen get the memory its picture reaches the screen
-    // in (on X11, shared with the server); made now, at the box's size, the first showing
-    // finds it instead of needing it.
-    if (QBackingStore* store = box->backingStore()) {
-        const QRect whole(QPoint(), box->size());
-        store->resize(whole.size());
-        store->beginPaint(whole);
-        store->endPaint();
-    }
+    // So is its native window and its picture, made ahead where the window system allows.
+    paintAhead(*box);
+    QObject::connect(box, &QDialog::finished, window, [this] { answered(); });
     reserve.refill();
     box->setWindowTitle(QCoreApplication::applicationName()); // last: see the header
 }
@@ -174,9 +161,6 @@ void CommandRunner::run(const std::function<void()>& command)
         reserve.release(); // room to restore the cursor and to show the box
     }
     report(failure);
-    if (describe(failure) == OutOfMemory)
-        Application::memoryRanShort(); // for what else the shortage spoiled
-    reserve.refill();
 }
 
 void CommandRunner::connectClicks(QAbstractButton* button,
@@ -187,23 +171,37 @@ void CommandRunner::connectClicks(QAbstractButton* button,
     // accessibility Press clicks a moment after it is asked for, on either side of the box.
     auto pressedWhileBusy = std::make_shared<bool>(false);
     QObject::connect(button, &QAbstractButton::pressed, button,
-                     [this, pressedWhileBusy] { *pressedWhileBusy = running; });
+                     [this, pressedWhileBusy] { *pressedWhileBusy = busy(); });
     QObject::connect(button, &QAbstractButton::clicked, button, [this, pressedWhileBusy, handler] {
-        if (!*pressedWhileBusy && !running)
+        if (!*pressedWhileBusy && !busy())
             handler();
     });
+}
+
+bool CommandRunner::busy() const
+{
+    return running || (box && box->isVisible());
 }
 
 void CommandRunner::report(const std::exception_ptr& failure) noexcept
 {
     const char* words = describe(failure);
+    shortOfMemory = words == OutOfMemory;
     try {
         const QString text = sentence(words);
         if (box->text() != text)
             box->setText(text);
-        box->exec();
+        showUntilAnswered(*box);
     } catch (...) {
         // Not even the box could be shown: the terminal is the last place to say it.
         std::fprintf(stderr, "%s\n", words);
+        answered();
     }
+}
+
+void CommandRunner::answered() noexcept
+{
+    if (shortOfMemory)
+        Application::memoryRanShort(); // for what else the shortage spoiled
+    reserve.refill();
 }

@@ -37,11 +37,17 @@ public:
 
 private:
     void makeBoxAndReserve();
+    // Shows the failure; answered follows once the box is answered, or at once where it
+    // cannot show. Until then the reserve stays free, for the box to be drawn in.
     void report(const std::exception_ptr& failure) noexcept;
+    void answered() noexcept;
+    // A command runs or its failure shows: in the browser the box stays after run returns.
+    bool busy() const;
 
     QWidget* window;
     MemoryReserve reserve;
     QMessageBox* box = nullptr; // owned by the window
     bool prepared = false;
+    bool shortOfMemory = false; // what the failure shown was
     bool running = false;
 };

@@ -1,19 +1,24 @@
-// The picture work of the Wayland end-to-end test, which drives the program over the
-// accessibility bus and reads the screen from the compositor's screenshots:
-//   wayland_pictures expected OUT.png STEP...    the drawing area after the commands, each
-//                                                 "create" (10 rectangles), "overlap" or
-//                                                 "delete", and "N", the area the caption
-//                                                 then shows: worked out by the plain
-//                                                 reference, not by the program's scene
-//   wayland_pictures find SCREEN.png PART.png    "X Y" where PART lies in SCREEN pixel for
+// The picture work of the end-to-end tests that read the screen from screenshots (the
+// Wayland compositor's, the browser's):
+//   screen_pictures expected OUT.png STEP...     the drawing area after the commands, each
+//                                                 "create" (10 rectangles), "create=N",
+//                                                 "overlap" or "delete", and "N", the area
+//                                                 the caption then shows: worked out by the
+//                                                 plain reference, not by the program's scene
+//   screen_pictures scaled IN.png OUT.png K      IN with each pixel K x K pixels, as a
+//                                                 screen of K device pixels per pixel shows it
+//   screen_pictures reading SCREEN.png X Y W H OUT.png
+//                                                 that part of SCREEN as a text reader
+//                                                 takes it best: dark on light, 4 x the size
+//   screen_pictures find SCREEN.png PART.png     "X Y" where PART lies in SCREEN pixel for
 //                                                 pixel; exit 1 where it lies nowhere
-//   wayland_pictures changed BEFORE.png AFTER.png
+//   screen_pictures changed BEFORE.png AFTER.png
 //                                                 "X Y W H" of the smallest rectangle
 //                                                 around every pixel that differs; exit 1
 //                                                 where nothing differs
-//   wayland_pictures shares SCREEN.png X Y W H   "LIGHT DARK": its light and dark pixels
+//   screen_pictures shares SCREEN.png X Y W H   "LIGHT DARK": its light and dark pixels
 //                                                 per thousand, in that part of SCREEN
-//   wayland_pictures window OUT.png              shows a window of a picture that no other
+//   screen_pictures window OUT.png              shows a window of a picture that no other
 //                                                 window shows, saved to OUT.png, until ended
 // Exit 2 on a wrong command line or a picture that cannot be read or written.
 
@@ -54,6 +59,12 @@ int expected(const QString& path, const QStringList& steps)
     for (const QString& step : steps) {
         if (step == u"create") {
             expected.create(10);
+        } else if (step.startsWith(u"create=")) {
+            bool number = false;
+            const int count = step.mid(7).toInt(&number);
+            if (!number || count < 1)
+                return Usage;
+            expected.create(count);
         } else if (step == u"overlap") {
             caption = expected.overlap();
         } else if (step == u"delete") {
@@ -171,6 +182,28 @@ int main(int argc, char** argv)
     const QString command = arguments.value(0);
     if (command == u"expected" && arguments.size() >= 2)
         return expected(arguments[1], arguments.mid(2));
+    if (command == u"scaled" && arguments.size() == 4) {
+        const QImage in = load(arguments[1]);
+        const int factor = arguments[3].toInt();
+        if (in.isNull() || factor < 1)
+            return Usage;
+        return in.scaled(in.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                       .save(arguments[2])
+                   ? 0
+                   : Usage;
+    }
+    if (command == u"reading" && arguments.size() == 7) {
+        const QImage screen = load(arguments[1]);
+        if (screen.isNull())
+            return Usage;
+        QImage part = screen.copy(arguments[2].toInt(), arguments[3].toInt(), arguments[4].toInt(),
+                                  arguments[5].toInt());
+        part.invertPixels();
+        return part.scaled(part.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .save(arguments[6])
+                   ? 0
+                   : Usage;
+    }
     if (command == u"window" && arguments.size() == 2)
         return window(argc, argv, arguments[1]);
     if (command == u"find" && arguments.size() == 3) {
@@ -191,6 +224,7 @@ int main(int argc, char** argv)
         out() << shares.light << ' ' << shares.dark << Qt::endl;
         return 0;
     }
-    QTextStream(stderr) << "usage: wayland_pictures expected|find|changed|shares|window ...\n";
+    QTextStream(stderr)
+        << "usage: screen_pictures expected|scaled|reading|find|changed|shares|window ...\n";
     return Usage;
 }

@@ -1,0 +1,14 @@
+#include "windowsystem.h"
+
+#include <QDialog>
+
+void paintAhead(QWidget&)
+{
+    // Qt draws every window it has shown into the canvas, one shown off the screen included,
+    // where it would then stand over the main window; it is made when it first shows.
+}
+
+void showUntilAnswered(QDialog& box)
+{
+    box.open();
+}
