@@ -160,7 +160,7 @@ windows_tests() {
 # The browser: Debian's Emscripten builds the page against Qt for WebAssembly; headless
 # Chromium shows it to the tests, and tesseract reads its caption.
 web_packages=(emscripten node-acorn qt6-base-dev-tools xz-utils zip)
-web_test_packages=(chromium tesseract-ocr tesseract-ocr-eng unzip)
+web_test_packages=(googletest chromium tesseract-ocr tesseract-ocr-eng unzip)
 # Qt for WebAssembly, prebuilt (tools/build-qt-wasm.sh makes it): a folder holding its
 # tarball or the unpacked tree itself.
 qt_wasm_source=${OVERLAP_QT_WASM:-../shared/qt6-wasm}
@@ -220,8 +220,20 @@ web_tests() {
         skipped=$((skipped + 1))
         return
     fi
-    local start=$SECONDS
-    if ! build_web -DOVERLAP_WERROR=ON \
+    local start=$SECONDS gtest=$PWD/build/web-googletest
+    # GoogleTest for the page's unit tests, from Debian's sources with Emscripten.
+    if [ ! -f "$gtest/lib/libgtest.a" ]; then
+        emcmake cmake -S /usr/src/googletest -B "$gtest/build" -G Ninja \
+            -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest" \
+            -DCMAKE_CXX_FLAGS=-fexceptions &&
+            cmake --build "$gtest/build" --parallel "$jobs" &&
+            cmake --install "$gtest/build" >/dev/null || {
+            echo "Web: GoogleTest did not build for the page" >&2
+            failed=$((failed + 1))
+            return
+        }
+    fi
+    if ! build_web -DOVERLAP_WERROR=ON -DGTest_DIR="$gtest/lib/cmake/GTest" \
         -DOVERLAP_SCREEN_PICTURES="$PWD/build/ci/tests/screen_pictures"; then
         echo "Web: the build failed" >&2
         failed=$((failed + 1))
