@@ -21,18 +21,15 @@ Usage: web_test.py CHECK PAGE_FOLDER PICTURES
   PICTURES is the screen_pictures helper of the Linux build: the expected pictures and the
   image work.
 """
-import functools
-import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "web"))
-from devtools import Browser  # noqa: E402
+from devtools import Browser, serve  # noqa: E402
 
 TIMEOUT_S = 90  # generous: the machine may be busy with builds; every wait polls
 SKIPPED = 77
@@ -99,17 +96,10 @@ class Page:
             skip("Chromium is not installed (Debian: chromium)")
         if not os.path.exists(os.path.join(PAGE, "overlap.wasm")):
             fail(f"no overlap.wasm in {PAGE}")
-
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *arguments):
-                pass
-
-        self.server = http.server.ThreadingHTTPServer(
-            ("127.0.0.1", 0), functools.partial(Quiet, directory=PAGE))
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.server, address = serve(PAGE)
         self.scale = scale
         self.browser = Browser(chromium, 800, 700, scale)
-        self.browser.navigate(f"http://127.0.0.1:{self.server.server_port}/overlap.html")
+        self.browser.navigate(address + "overlap.html")
         wait_for(lambda: f"the page did not start Overlap: {self.browser.console}",
                  lambda: self.browser.evaluate(
                      "typeof qtLoader !== 'undefined' && qtLoader.status === 'Running'"))

@@ -2,18 +2,38 @@
 --remote-debugging-pipe (JSON messages ending in a NUL byte on file descriptors 3 and 4): no
 socket, no port, nothing from outside the standard library."""
 import base64
+import functools
+import http.server
 import json
 import os
+import shutil
+import signal
 import subprocess
 import tempfile
+import threading
 import time
+import zlib
+
+
+def serve(folder):
+    """A plain static web server for folder on a free port of 127.0.0.1, in a thread of its
+    own; returns it (shutdown() ends it) and the folder's address."""
+
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *arguments):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                             functools.partial(Quiet, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_port}/"
 
 
 class Browser:
     """Headless Chromium with one page, driven as a user would: mouse, keys, screenshots."""
 
     def __init__(self, chromium, width, height, scale=1):
-        self.profile = tempfile.TemporaryDirectory(prefix="overlap-chromium-")
+        self.profile = tempfile.mkdtemp(prefix="overlap-chromium-")
         to_browser_read, self.to_browser = os.pipe()
         self.from_browser, from_browser_write = os.pipe()
 
@@ -25,11 +45,11 @@ class Browser:
             [chromium, "--headless=new", "--remote-debugging-pipe", "--no-sandbox",
              "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
              "--no-default-browser-check", "--disable-gpu-sandbox", "--mute-audio",
-             f"--user-data-dir={self.profile.name}", f"--window-size={width},{height}",
+             f"--user-data-dir={self.profile}", f"--window-size={width},{height}",
              "about:blank"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             # Kept open past the preexec step, which is where they are made 3 and 4.
-            pass_fds=(3, 4), preexec_fn=pipes_as_3_and_4)
+            pass_fds=(3, 4), preexec_fn=pipes_as_3_and_4, start_new_session=True)
         os.close(to_browser_read)
         os.close(from_browser_write)
         self.received = b""
@@ -52,9 +72,13 @@ class Browser:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        try:  # the renderers and the GPU process, which may outlive the browser a moment
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
         os.close(self.to_browser)
         os.close(self.from_browser)
-        self.profile.cleanup()
+        shutil.rmtree(self.profile, ignore_errors=True)
 
     def call(self, method, timeout=60, **params):
         """Sends a command and returns its result; the events that arrive meanwhile are
@@ -104,6 +128,21 @@ class Browser:
         data = self.call("Page.captureScreenshot", format="png")["data"]
         with open(path, "wb") as file:
             file.write(base64.b64decode(data))
+
+    def pixel(self, x, y):
+        """The colour at page point x, y as the screen shows it: red, green, blue."""
+        data = base64.b64decode(self.call(
+            "Page.captureScreenshot", format="png",
+            clip={"x": x, "y": y, "width": 1, "height": 1, "scale": 1})["data"])
+        # One row of one pixel: whatever its filter, it predicts from zeros, so the bytes after
+        # the filter's are the pixel's.
+        chunks, at = b"", 8
+        while at < len(data):
+            length = int.from_bytes(data[at:at + 4], "big")
+            if data[at + 4:at + 8] == b"IDAT":
+                chunks += data[at + 8:at + 8 + length]
+            at += 12 + length
+        return tuple(zlib.decompress(chunks)[1:4])
 
     def click(self, x, y):
         for kind in ("mousePressed", "mouseReleased"):
