@@ -8,7 +8,7 @@ read from the browser's screenshots.
             draws, and the area caption its sum
   keyboard  Space and Enter on the focused button, Tab between the controls, the scroll
             bar's keys
-  mouse     the scroll bar's arrows and track, then the buttons
+  mouse     the scroll bar's arrows, track, wheel and thumb, and the buttons
   errorbox  a create that fails for want of the page's memory: the box says so, a press on
             the window meanwhile is refused, Enter answers it, the picture is unchanged, and
             once memory is back the next create works
@@ -233,6 +233,15 @@ def mouse(page):
     page.wait_caption(page.wait_shows(["create=12", "overlap"]))
     page.click(DELETE)
     page.wait_shows(["create=12", "overlap", "delete"])
+    page.browser.wheel(*page.at((x + width // 2, y + height // 2)), 100)  # one notch down: 13
+    page.click(CREATE)
+    page.wait_shows(["create=12", "overlap", "delete", "create=13"])
+    page.click(left_arrow)  # 12, and the focus back from the create button
+    page.browser.key("Home")  # 1
+    thumb_at_1 = (x + 20, y + height // 2)  # just past the left arrow
+    page.browser.drag(*page.at(thumb_at_1), *page.at((x + width + 20, y + height // 2)))
+    page.click(CREATE)  # dragged past the end of the track: 50
+    page.wait_shows(["create=12", "overlap", "delete", "create=13", "create=50"])
 
 
 def errorbox(page):

@@ -149,6 +149,14 @@ class Browser:
             self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                       clickCount=1)
 
+    def drag(self, x, y, to_x, to_y):
+        self.call("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left",
+                  buttons=1, clickCount=1)
+        self.call("Input.dispatchMouseEvent", type="mouseMoved", x=to_x, y=to_y, button="left",
+                  buttons=1)
+        self.call("Input.dispatchMouseEvent", type="mouseReleased", x=to_x, y=to_y,
+                  button="left", clickCount=1)
+
     def wheel(self, x, y, delta_y):
         self.call("Input.dispatchMouseEvent", type="mouseWheel", x=x, y=y, deltaX=0,
                   deltaY=delta_y)
