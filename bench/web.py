@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """What the page costs as its user meets it, in headless Chromium (Debian's, software WebGL):
 
-  load     from asking for the page, in a fresh browser, until the window shows its buttons
+  load     from asking for the page, in a fresh browser, until the window shows its buttons;
+           on the way, until the loader has fetched and compiled the wasm and main runs
   create   at 10,000 rectangles, one more "Rechtecke erstellen" (50 rectangles): from the
            click until the frame that shows its picture
   overlap  at 10,000 rectangles, "Überlagerungsflächen": the same
@@ -43,6 +44,7 @@ def one_round(chromium, address):
         while not browser.evaluate("typeof qtLoader !== 'undefined' && "
                                    "qtLoader.status === 'Running'"):
             time.sleep(0.01)
+        running = time.monotonic() - started
         box = browser.evaluate("(r => [r.left, r.top])"
                                "(document.querySelector('#screen').getBoundingClientRect())")
         while not light_buttons(browser, box):
@@ -73,7 +75,7 @@ def one_round(chromium, address):
         click = timed_click(EMPTY)
         create = timed_click(CREATE)  # the 10,001st to 10,050th
         overlap = timed_click(OVERLAP)
-        return load, click, create, overlap
+        return running, load, click, create, overlap
     finally:
         browser.close()
 
@@ -85,9 +87,10 @@ def main():
     server, address = serve(PAGE)
     samples = [one_round(chromium, address) for _ in range(ROUNDS)]
     server.shutdown()
-    for name, column in zip(("load", "click on nothing", "create at 10,000", "overlap at 10,000"),
-                            zip(*samples)):
-        print(f"{name:18} median {statistics.median(column) * 1000:7.0f} ms   samples "
+    names = ("fetched, compiled, main runs", "load", "click on nothing", "create at 10,000",
+             "overlap at 10,000")
+    for name, column in zip(names, zip(*samples)):
+        print(f"{name:28} median {statistics.median(column) * 1000:7.0f} ms   samples "
               + " ".join(f"{v * 1000:.0f}" for v in column))
 
 
