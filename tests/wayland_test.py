@@ -26,8 +26,11 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import checks  # noqa: E402
+from checks import SKIPPED, fail  # noqa: E402
+
 TIMEOUT_S = 60  # generous: the machine may be busy with builds; every wait polls
-SKIPPED = 77
 BACKGROUND = "0xff808080"  # mid grey: neither the light nor the dark of a painted box
 
 CHECK, PROGRAM, PICTURES = sys.argv[1:4]
@@ -49,22 +52,8 @@ def end_started():
                 process.kill()
 
 
-def fail(message):
-    print("FAIL:", message, flush=True)
-    sys.exit(1)
-
-
 def wait_for(what, find, timeout=TIMEOUT_S):
-    """Polls find until it gives something; fails with what (a text, or a function giving
-    one) after timeout seconds."""
-    deadline = time.monotonic() + timeout
-    while True:
-        found = find()
-        if found is not None and found is not False:
-            return found
-        if time.monotonic() > deadline:
-            fail(what() if callable(what) else what)
-        time.sleep(0.1)
+    return checks.wait_for(what, find, timeout)
 
 
 def outer():

@@ -28,11 +28,13 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "web"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(HERE, "web"), os.path.join(HERE, "support")]
+import checks  # noqa: E402
+from checks import fail, skip  # noqa: E402
 from devtools import Browser, serve  # noqa: E402
 
 TIMEOUT_S = 90  # generous: the machine may be busy with builds; every wait polls
-SKIPPED = 77
 
 # The stored layout (src/window/layout/layout.h), in the window's pixels.
 IMAGE_PAINT = (32, 32, 410, 394)
@@ -46,26 +48,8 @@ CHECK, PAGE, PICTURES = sys.argv[1:4]
 WORK = tempfile.mkdtemp(prefix="overlap-web-")
 
 
-def fail(message):
-    print("FAIL:", message, flush=True)
-    sys.exit(1)
-
-
-def skip(message):
-    print("SKIP:", message, flush=True)
-    sys.exit(SKIPPED)
-
-
 def wait_for(what, find, timeout=TIMEOUT_S):
-    """Polls find until it gives something; fails with what after timeout seconds."""
-    deadline = time.monotonic() + timeout
-    while True:
-        found = find()
-        if found is not None and found is not False:
-            return found
-        if time.monotonic() > deadline:
-            fail(what() if callable(what) else what)
-        time.sleep(0.1)
+    return checks.wait_for(what, find, timeout)
 
 
 def pictures(*arguments):
