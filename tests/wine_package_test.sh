@@ -4,13 +4,18 @@
 # - the zip holds the program, the Qt DLLs and plugins it loads, the MinGW runtime, and
 #   nothing more; unpacked, its program starts, shows Form1 and ends with 0 when closed;
 # - the installer installs silently (/S) with a Start-menu entry, its program starts and
-#   shows Form1, and the silent uninstall leaves no file behind.
+#   shows Form1, and the silent uninstall leaves no file behind;
+# - the host's menus and desktop gain nothing from the installer's Start-menu entry: Wine's
+#   menu builder is off.
 # Usage: wine_package_test.sh BUILD_DIR WINE_RUN VERSION (on an X server: DISPLAY set)
 set -euo pipefail
 build=$1 wine=$2 version=$3
 out=$build/package
 export OVERLAP_WINEPREFIX=$build/wineprefix-package OVERLAP_WINEPATH=
 drive_c=$OVERLAP_WINEPREFIX/drive_c
+# Where Wine's menu builder would put the host's menu entries and desktop files.
+host=$(mktemp -d)
+export XDG_DATA_HOME=$host/data XDG_CONFIG_HOME=$host/config XDG_DESKTOP_DIR=$host/Desktop
 
 fail() {
     echo "FAIL: $*" >&2
@@ -63,7 +68,7 @@ starts_and_closes() { # program (Unix path)
 WINEPREFIX=$OVERLAP_WINEPREFIX wineserver -w
 
 unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked"' EXIT
+trap 'rm -rf "$unpacked" "$host"' EXIT
 unzip -q "$zip" -d "$unpacked"
 starts_and_closes "$unpacked/overlap-$version-win64/overlap.exe"
 
@@ -82,6 +87,8 @@ shortcut=$(find "$drive_c" -path '*Start Menu/Programs/Overlap/Overlap.lnk' | he
 [ -n "$shortcut" ] || fail "no Start-menu entry Overlap"
 echo "installed: $(cd "$installed" && find . -type f | LC_ALL=C sort | tr '\n' ' ')"
 echo "Start-menu entry: ${shortcut#"$drive_c"/}"
+host_entries=$(cd "$host" && find . -mindepth 1)
+[ -z "$host_entries" ] || fail "Wine's menu builder made host entries: $host_entries"
 starts_and_closes "$installed/overlap.exe"
 
 # The uninstaller copies itself away and returns at once; Wine's server waits for it.
