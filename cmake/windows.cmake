@@ -80,10 +80,23 @@ function(overlap_windows_program target)
     # No console window: Qt's entry point supplies WinMain.
     set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
 
+    # The compiler's runtime comes with its debug information, most of libstdc++'s size; the
+    # packages take copies without it.
+    set(stripped_runtime)
+    foreach(path IN LISTS OVERLAP_MINGW_RUNTIME)
+        cmake_path(GET path FILENAME name)
+        set(stripped ${PROJECT_BINARY_DIR}/runtime/${name})
+        add_custom_command(OUTPUT ${stripped}
+                           COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${stripped} ${path}
+                           DEPENDS ${path} COMMENT "Stripping ${name}")
+        list(APPEND stripped_runtime ${stripped})
+    endforeach()
+    add_custom_target(stripped_runtime ALL DEPENDS ${stripped_runtime})
+
     # What the program loads, and no more: Qt's three libraries, the platform plugin and the
     # style Qt picks on Windows, and the compiler's runtime.
     install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
-                  ${OVERLAP_MINGW_RUNTIME}
+                  ${stripped_runtime}
             DESTINATION .)
     install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
     install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)

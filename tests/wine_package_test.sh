@@ -2,14 +2,15 @@
 # The Windows packages, made with CPack and tried under Wine on a prefix of their own, where
 # nothing else is installed (no MinGW, no Qt, no WINEPATH):
 # - the zip holds the program, the Qt DLLs and plugins it loads, the MinGW runtime, and
-#   nothing more; unpacked, its program starts, shows Form1 and ends with 0 when closed;
+#   nothing more, none of them with debug information; unpacked, its program starts, shows
+#   Form1 and ends with 0 when closed;
 # - the installer installs silently (/S) with a Start-menu entry, its program starts and
 #   shows Form1, and the silent uninstall leaves no file behind;
 # - the host's menus and desktop gain nothing from the installer's Start-menu entry: Wine's
 #   menu builder is off.
-# Usage: wine_package_test.sh BUILD_DIR WINE_RUN VERSION (on an X server: DISPLAY set)
+# Usage: wine_package_test.sh BUILD_DIR WINE_RUN VERSION OBJDUMP (on an X server: DISPLAY set)
 set -euo pipefail
-build=$1 wine=$2 version=$3
+build=$1 wine=$2 version=$3 objdump=$4
 out=$build/package
 export OVERLAP_WINEPREFIX=$build/wineprefix-package OVERLAP_WINEPATH=
 drive_c=$OVERLAP_WINEPREFIX/drive_c
@@ -70,6 +71,11 @@ WINEPREFIX=$OVERLAP_WINEPREFIX wineserver -w
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked" "$host"' EXIT
 unzip -q "$zip" -d "$unpacked"
+while IFS= read -r -d '' binary; do
+    sections=$("$objdump" -h "$binary") || fail "objdump cannot read $binary"
+    ! grep -q ' \.debug_' <<<"$sections" || fail "${binary#"$unpacked"/} carries debug information"
+done < <(find "$unpacked" -name '*.dll' -print0 -o -name '*.exe' -print0)
+echo "zip: no program or DLL carries debug information"
 starts_and_closes "$unpacked/overlap-$version-win64/overlap.exe"
 
 # What the prefix holds before the installer runs, to compare with after the uninstaller;
