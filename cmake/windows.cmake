@@ -1,6 +1,6 @@
-# The Windows build: a GUI program with its icon and version as resources, laid out for a zip
-# and an installer beside the Qt DLLs, plugins and MinGW runtime it needs; its tests run
-# under Wine when cross-built. Included before the sources; overlap_windows_program() once
+# The Windows build: a GUI program with its icon, version and manifest as resources, laid
+# out for a zip and an installer beside the Qt DLLs, plugins and MinGW runtime it needs; its
+# tests run under Wine when cross-built. Included before the sources; overlap_windows_program() once
 # the program's target exists.
 enable_language(RC)
 # printf as C99 has it (%zu, %lld), not as msvcrt.dll has it.
@@ -72,11 +72,14 @@ set(CPACK_NSIS_DEFINES "Target amd64-unicode") # a 64-bit installer for a 64-bit
 
 function(overlap_windows_program target)
     set(OVERLAP_ICO ${PROJECT_SOURCE_DIR}/data/icons/overlap.ico)
-    string(REPLACE "." "," OVERLAP_VERSION_COMMAS "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0")
+    set(OVERLAP_MANIFEST ${PROJECT_BINARY_DIR}/overlap.manifest)
+    set(OVERLAP_VERSION_DOTS "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0")
+    string(REPLACE "." "," OVERLAP_VERSION_COMMAS "${OVERLAP_VERSION_DOTS}")
+    configure_file(${PROJECT_SOURCE_DIR}/data/overlap.manifest.in ${OVERLAP_MANIFEST} @ONLY)
     configure_file(${PROJECT_SOURCE_DIR}/data/overlap.rc.in ${PROJECT_BINARY_DIR}/overlap.rc @ONLY)
     target_sources(${target} PRIVATE ${PROJECT_BINARY_DIR}/overlap.rc)
     set_source_files_properties(${PROJECT_BINARY_DIR}/overlap.rc PROPERTIES
-                                OBJECT_DEPENDS ${OVERLAP_ICO})
+                                OBJECT_DEPENDS "${OVERLAP_ICO};${OVERLAP_MANIFEST}")
     # No console window: Qt's entry point supplies WinMain.
     set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
 

@@ -22,7 +22,8 @@ find_program(UNZIP unzip)
 if(MAKENSIS AND UNZIP AND XDOTOOL)
     add_test(NAME package.wine
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine_package_test.sh ${PROJECT_BINARY_DIR}
-                     ${CMAKE_CROSSCOMPILING_EMULATOR} ${PROJECT_VERSION} ${CMAKE_OBJDUMP})
+                     ${CMAKE_CROSSCOMPILING_EMULATOR} ${PROJECT_VERSION} ${CMAKE_OBJDUMP}
+                     ${CMAKE_RC_COMPILER})
     set_tests_properties(package.wine PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
 else()
     message(STATUS "Package test under Wine left out: it needs makensis, unzip and xdotool "

@@ -2,15 +2,17 @@
 # The Windows packages, made with CPack and tried under Wine on a prefix of their own, where
 # nothing else is installed (no MinGW, no Qt, no WINEPATH):
 # - the zip holds the program, the Qt DLLs and plugins it loads, the MinGW runtime, and
-#   nothing more, none of them with debug information; unpacked, its program starts, shows
-#   Form1 and ends with 0 when closed;
+#   nothing more, none of them with debug information; its program's manifest makes it aware
+#   of each monitor's scale, asks for the common controls 6, names Windows 10 and 11 and no
+#   elevation; unpacked, its program starts, shows Form1 and ends with 0 when closed;
 # - the installer installs silently (/S) with a Start-menu entry, its program starts and
 #   shows Form1, and the silent uninstall leaves no file behind;
 # - the host's menus and desktop gain nothing from the installer's Start-menu entry: Wine's
 #   menu builder is off.
-# Usage: wine_package_test.sh BUILD_DIR WINE_RUN VERSION OBJDUMP (on an X server: DISPLAY set)
+# Usage: wine_package_test.sh BUILD_DIR WINE_RUN VERSION OBJDUMP WINDRES
+# (on an X server: DISPLAY set)
 set -euo pipefail
-build=$1 wine=$2 version=$3 objdump=$4
+build=$1 wine=$2 version=$3 objdump=$4 windres=$5
 out=$build/package
 export OVERLAP_WINEPREFIX=$build/wineprefix-package OVERLAP_WINEPATH=
 drive_c=$OVERLAP_WINEPREFIX/drive_c
@@ -76,6 +78,16 @@ while IFS= read -r -d '' binary; do
     ! grep -q ' \.debug_' <<<"$sections" || fail "${binary#"$unpacked"/} carries debug information"
 done < <(find "$unpacked" -name '*.dll' -print0 -o -name '*.exe' -print0)
 echo "zip: no program or DLL carries debug information"
+# The manifest is resource 1 of type 24 (RT_MANIFEST), which Windows reads at the start.
+resources=$("$windres" -J coff -O rc -i "$unpacked/overlap-$version-win64/overlap.exe") ||
+    fail "windres cannot read overlap.exe"
+manifest=$(sed -n '/^1 24 /,/^END/p' <<<"$resources" | tr -d '\n')
+for part in '>PerMonitorV2' 'name=""Microsoft.Windows.Common-Controls"" version=""6.0.0.0""' \
+    'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""' 'level=""asInvoker""'; do
+    grep -qF "$part" <<<"$manifest" || fail "overlap.exe's manifest lacks $part"
+done
+echo "overlap.exe: its manifest has per-monitor DPI awareness v2, common controls 6, Windows 10" \
+    "and 11, asInvoker"
 starts_and_closes "$unpacked/overlap-$version-win64/overlap.exe"
 
 # What the prefix holds before the installer runs, to compare with after the uninstaller;
