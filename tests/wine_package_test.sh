@@ -9,8 +9,9 @@
 #   runtime (with its exception) and of winpthreads;
 # - the installer has a version resource with its copyright; it installs silently (/S) with
 #   Start-menu entries for the program and the notices, its size, version and folder in the
-#   Apps list; its program starts and shows Form1, and the silent uninstall leaves no file
-#   and no registry key behind, also from a folder of the user's choice inside a new one;
+#   Apps list; installed again, it stays in the folder the user chose; its program starts and
+#   shows Form1, and the silent uninstall leaves no file and no registry key behind, also
+#   from a folder of the user's choice inside a new one;
 # - the host's menus and desktop gain nothing from the installer's Start-menu entry: Wine's
 #   menu builder is off.
 # Usage: wine_package_test.sh BUILD_DIR WINE_RUN VERSION OBJDUMP WINDRES
@@ -137,9 +138,22 @@ installs_and_uninstalls() { # Windows folder or "" for the default, Unix folder
             fail "no Start-menu entry $shortcut"
     done
     echo "installed: $(cd "$installed" && find . -type f | LC_ALL=C sort | tr '\n' ' ')"
-    [ "$(listed DisplayVersion)" = "$version" ] || fail "the Apps list says version '$(listed DisplayVersion)'"
+    [ "$(listed DisplayVersion)" = "$version" ] ||
+        fail "the Apps list says version '$(listed DisplayVersion)'"
     [ "$(listed InstallLocation)" = "${target:-C:\Program Files\Overlap}" ] ||
         fail "the Apps list says the folder is '$(listed InstallLocation)'"
+    if [ -n "$target" ]; then
+        # Installed again without a folder given, as an upgrade is: it stays where it is.
+        "$wine" "$installer" /S
+        WINEPREFIX=$OVERLAP_WINEPREFIX wineserver -w
+        [ ! -e "$drive_c/Program Files/Overlap" ] || fail "installed again, it moved to Program Files"
+        for file in $expected Uninstall.exe; do
+            [ -f "$installed/$file" ] || fail "installed again, $file is missing"
+        done
+        [ "$(listed InstallLocation)" = "$target" ] ||
+            fail "installed again, the Apps list says the folder is '$(listed InstallLocation)'"
+        echo "installed again: in $target still"
+    fi
     size=$(listed EstimatedSize)
     # reg shows a DWORD as 0x..., in KiB: the program, Qt and the runtime make 20 to 40 MiB.
     [ -n "$size" ] && [ $((size)) -ge 20000 ] && [ $((size)) -le 40000 ] ||
