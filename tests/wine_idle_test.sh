@@ -5,6 +5,7 @@
 # measured on the program's own process, whatever else the machine does meanwhile.
 # Usage: wine_idle_test.sh WINE_RUN PROGRAM LIMIT_MS (on an X server: DISPLAY set)
 set -euo pipefail
+. "$(dirname "$0")/wine_form1.sh"
 wine=$1 program=$2 limit_ms=$3
 tick_ms=$((1000 / $(getconf CLK_TCK)))
 
@@ -25,13 +26,7 @@ spent_ms() {
 "$wine" "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-window=
-for _ in $(seq 240); do
-    window=$(xdotool search --onlyvisible --pid "$pid" --name '^Form1$' 2>/dev/null |
-        head -n 1) || true
-    [ -n "$window" ] || ! kill -0 "$pid" 2>/dev/null && break
-    sleep 0.5
-done
+window=$(form1_of "$pid")
 [ -n "$window" ] || fail "$program shows no window Form1"
 xdotool windowfocus --sync "$window"
 sleep 3 # the first paint, the icon and the reserve made after it

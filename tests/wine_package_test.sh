@@ -17,6 +17,7 @@
 # Usage: wine_package_test.sh BUILD_DIR WINE_RUN VERSION OBJDUMP WINDRES
 # (on an X server: DISPLAY set)
 set -euo pipefail
+. "$(dirname "$0")/wine_form1.sh"
 build=$1 wine=$2 version=$3 objdump=$4 windres=$5
 out=$build/package
 export OVERLAP_WINEPREFIX=$build/wineprefix-package OVERLAP_WINEPATH=
@@ -53,14 +54,7 @@ starts_and_closes() { # program (Unix path)
     local pid window status=0
     "$wine" "$1" &
     pid=$!
-    # Asked again and again rather than with --sync: Wine makes and destroys windows while it
-    # starts, and xdotool gives up on one that goes while it looks.
-    for _ in $(seq 240); do
-        window=$(xdotool search --onlyvisible --pid "$pid" --name '^Form1$' 2>/dev/null |
-            head -n 1) || true
-        [ -n "$window" ] || ! kill -0 "$pid" 2>/dev/null && break
-        sleep 0.5
-    done
+    window=$(form1_of "$pid")
     if [ -z "$window" ]; then
         kill "$pid" 2>/dev/null || true
         fail "$1 shows no window Form1"
