@@ -6,7 +6,9 @@
 #                     then fuzz the scene for a minute; the last line counts what passed
 #   ./build.sh windows  install what is missing, cross-build overlap.exe for Windows and make
 #                     its zip and installer in build/windows/package (needs Qt for Windows:
-#                     OVERLAP_QT_MINGW, by default ../shared/qt6-mingw)
+#                     OVERLAP_QT_MINGW, by default ../shared/qt6-mingw); no tests, no Wine
+#   ./build.sh windows-test  the Windows part of the test command alone: cross-build with
+#                     the tests and run them under Wine; the last line counts what passed
 #   ./build.sh web    install what is missing, build the page for the browser in build/web and
 #                     its zip in build/web/package (needs Qt for WebAssembly: OVERLAP_QT_WASM,
 #                     by default ../shared/qt6-wasm)
@@ -96,6 +98,9 @@ package_is_sound() { # build dir
     echo "package: $deb, lintian without errors, the packaged program says '$said'"
 }
 
+# The Linux build the tests run in.
+ci_options=(-DCMAKE_BUILD_TYPE=Release -DOVERLAP_WERROR=ON -DOVERLAP_E2E_TESTS=ON)
+
 configure_and_build() { # build dir, then extra CMake arguments
     local dir=$1
     shift
@@ -103,23 +108,27 @@ configure_and_build() { # build dir, then extra CMake arguments
     cmake --build "$dir" --parallel "$jobs"
 }
 
-# Windows: Debian's MinGW-w64 and Qt's host tools build it, Wine runs it, NSIS packs it.
-windows_packages=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools googletest wine wine64
-    fonts-wine nsis zip unzip xz-utils xvfb xauth xdotool)
+# Windows: Debian's MinGW-w64 and Qt's host tools build it, NSIS packs it; its tests run
+# under Wine.
+windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev-tools nsis
+    xz-utils)
+windows_test_packages=(googletest wine wine64 fonts-wine unzip xvfb xauth xdotool)
 # Qt for Windows, prebuilt (tools/build-qt-mingw.sh makes it): a folder holding its tarball
 # or the unpacked tree itself.
 qt_mingw_source=${OVERLAP_QT_MINGW:-../shared/qt6-mingw}
+windows_toolchain=$PWD/cmake/mingw-w64.cmake
 
 qt_mingw_found() {
     compgen -G "$qt_mingw_source/qt6-mingw-*.tar.xz" >/dev/null ||
         [ -f "$qt_mingw_source/bin/Qt6Core.dll" ]
 }
 
-# Unpacks Qt for Windows into build/, builds GoogleTest from Debian's sources with the cross
-# compiler, then the Windows build in build/windows; extra CMake arguments follow.
-build_windows() {
-    local qt=$PWD/build/qt6-mingw gtest=$PWD/build/windows-googletest
-    local toolchain=$PWD/cmake/mingw-w64.cmake tarball
+# Cross-builds in the folder given, with Qt for Windows (unpacked into build/ where it is a
+# tarball) and whatever else CMake should find in the prefixes given; extra CMake arguments
+# follow.
+build_windows() { # build dir, prefixes ("a;b" or empty), then extra CMake arguments
+    local dir=$1 prefixes=$2 qt=$PWD/build/qt6-mingw tarball
+    shift 2
     mkdir -p build
     if [ -f "$qt_mingw_source/bin/Qt6Core.dll" ]; then
         qt=$(cd "$qt_mingw_source" && pwd)
@@ -127,33 +136,38 @@ build_windows() {
         tarball=$(compgen -G "$qt_mingw_source/qt6-mingw-*.tar.xz" | head -n 1)
         tar -xJf "$tarball" -C build
     fi
-    if [ ! -f "$gtest/lib/libgtest.a" ]; then
-        cmake -S /usr/src/googletest -B "$gtest/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest"
-        cmake --build "$gtest/build" --parallel "$jobs"
-        cmake --install "$gtest/build" >/dev/null
-    fi
-    configure_and_build build/windows -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$qt;$gtest" "$@"
+    configure_and_build "$dir" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" -DCMAKE_PREFIX_PATH="$qt${prefixes:+;$prefixes}" "$@"
 }
 
-# The Windows part of the test command, where Qt for Windows is found: the build and its tests
-# under Wine on an X server of their own (unit, window, end-to-end, packages).
+# GoogleTest for the Windows tests, built from Debian's sources with the cross compiler.
+build_windows_googletest() {
+    local gtest=$PWD/build/windows-googletest
+    [ -f "$gtest/lib/libgtest.a" ] && return
+    cmake -S /usr/src/googletest -B "$gtest/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest"
+    cmake --build "$gtest/build" --parallel "$jobs"
+    cmake --install "$gtest/build" >/dev/null
+}
+
+# The Windows part of the test command, where Qt for Windows is found: the build with its
+# tests in build/windows-ci, run under Wine on an X server of their own (unit, window,
+# end-to-end, packages). The end-to-end test's driver comes from the Linux build in build/ci.
 windows_tests() {
     if ! qt_mingw_found; then
         echo "Windows: no Qt for Windows in $qt_mingw_source (OVERLAP_QT_MINGW):" \
             "the Windows build and its tests did not run"
         return
     fi
-    local start=$SECONDS
-    if ! build_windows -DOVERLAP_WERROR=ON \
-        -DOVERLAP_WINE_E2E_DRIVER="$PWD/build/ci/tests/wine_e2e_test"; then
+    local start=$SECONDS dir=build/windows-ci
+    if ! build_windows_googletest || ! build_windows "$dir" "$PWD/build/windows-googletest" \
+        -DOVERLAP_WERROR=ON -DOVERLAP_TESTS=ON -DOVERLAP_WINE_E2E_DRIVER="$PWD/build/ci/tests/wine_e2e_test"; then
         echo "Windows: the build failed" >&2
         failed=$((failed + 1))
         return
     fi
-    run_ctest build/windows xvfb-run -a -s "-screen 0 1024x768x24"
-    WINEPREFIX=$PWD/build/windows/wineprefix wineserver -k 2>/dev/null || true
+    run_ctest "$dir" xvfb-run -a -s "-screen 0 1024x768x24"
+    WINEPREFIX=$PWD/$dir/wineprefix wineserver -k 2>/dev/null || true
     echo "Windows under Wine: built and tested in $((SECONDS - start)) s"
 }
 
@@ -253,10 +267,9 @@ run)
     ;;
 test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
-    ! qt_mingw_found || install_missing "${windows_packages[@]}"
+    ! qt_mingw_found || install_missing "${windows_packages[@]}" "${windows_test_packages[@]}"
     ! qt_wasm_found || install_missing "${web_packages[@]}" "${web_test_packages[@]}"
-    configure_and_build build/ci -DCMAKE_BUILD_TYPE=Release -DOVERLAP_WERROR=ON \
-        -DOVERLAP_E2E_TESTS=ON
+    configure_and_build build/ci "${ci_options[@]}"
     run_ctest build/ci
     count_check package_is_sound build/ci
     configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVERLAP_WERROR=ON \
@@ -274,7 +287,7 @@ windows)
         exit 1
     }
     install_missing "${run_packages[@]}" "${windows_packages[@]}"
-    build_windows
+    build_windows build/windows "" -DOVERLAP_TESTS=OFF -DOVERLAP_BENCH=OFF
     rm -rf build/windows/package
     cpack --config build/windows/CPackConfig.cmake -B build/windows/package
     ls -l build/windows/overlap.exe build/windows/package/overlap-*-win64.*
@@ -290,8 +303,22 @@ web)
     cpack --config build/web/CPackConfig.cmake -B build/web/package
     ls -l build/web/overlap.html build/web/overlap.wasm build/web/package/overlap-*-web.zip
     ;;
+windows-test)
+    qt_mingw_found || {
+        echo "No Qt for Windows in $qt_mingw_source: set OVERLAP_QT_MINGW" >&2
+        exit 1
+    }
+    install_missing "${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" \
+        "${windows_test_packages[@]}"
+    # Of the Linux build, only the driver of the end-to-end test under Wine.
+    cmake -S . -B build/ci -G Ninja "${ci_options[@]}"
+    cmake --build build/ci --parallel "$jobs" --target wine_e2e_test
+    windows_tests
+    echo "total: $passed passed, $failed failed, $skipped skipped"
+    [ "$failed" -eq 0 ]
+    ;;
 *)
-    echo "usage: $0 run|test|windows|web" >&2
+    echo "usage: $0 run|test|windows|windows-test|web" >&2
     exit 2
     ;;
 esac

@@ -1,6 +1,6 @@
-# The Windows build: a GUI program with its icon and version as resources, laid out for a zip
-# and an installer beside the Qt DLLs, plugins and MinGW runtime it needs; its tests run
-# under Wine when cross-built. Included before the sources; overlap_windows_program() once
+# The Windows build: a GUI program with its icon, version and manifest as resources, laid
+# out for a zip and an installer beside the Qt DLLs, plugins and MinGW runtime it needs; its
+# tests run under Wine when cross-built. Included before the sources; overlap_windows_program() once
 # the program's target exists.
 enable_language(RC)
 # printf as C99 has it (%zu, %lld), not as msvcrt.dll has it.
@@ -63,28 +63,94 @@ set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/data/icons/overlap.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/data/icons/overlap.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME overlap.exe)
 set(CPACK_NSIS_DISPLAY_NAME Overlap)
-set(CPACK_NSIS_PACKAGE_NAME Overlap)
+set(CPACK_NSIS_PACKAGE_NAME Overlap) # also the Start-menu folder: no version there
+set(CPACK_NSIS_WELCOME_TITLE "Welcome to the setup of Overlap ${PROJECT_VERSION}")
+# One key for every version, so that the next one finds this one.
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Overlap)
 set(CPACK_NSIS_URL_INFO_ABOUT ${PROJECT_HOMEPAGE_URL})
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_DEFINES "Target amd64-unicode") # a 64-bit installer for a 64-bit program
+set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON) # no licence of its own yet; the notices instead
+set(CPACK_NSIS_MENU_LINKS NOTICES.txt "Overlap notices")
+set(OVERLAP_COPYRIGHT "Copyright 2026 the Overlap maintainers")
+set(OVERLAP_VERSION_DOTS "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/installer.nsh.in ${PROJECT_BINARY_DIR}/installer.nsh @ONLY)
+# A 64-bit installer for a 64-bit program, with what installer.nsh adds.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\n!include \"${PROJECT_BINARY_DIR}/installer.nsh\"")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro OverlapRegisterInstall")
+# The NSIS script's quotes and backslashes reach it as written.
+set(CPACK_VERBATIM_VARIABLES ON)
+
+# What goes with the program: Qt's and the compiler's notices and licences, quoted from the
+# records Debian keeps for the very sources they were built from.
+function(overlap_windows_notices output)
+    execute_process(COMMAND dpkg-query -W -f=\${Version} libqt6core6
+                    OUTPUT_VARIABLE OVERLAP_QT_DEBIAN_VERSION RESULT_VARIABLE missing)
+    # Qt for Windows is built from the same source package as the host's Qt (tools/).
+    if(missing OR NOT OVERLAP_QT_DEBIAN_VERSION MATCHES "^${Qt6_VERSION}[+-]")
+        message(FATAL_ERROR "The notices quote Debian's libqt6core6 of Qt ${Qt6_VERSION}; "
+                            "found '${OVERLAP_QT_DEBIAN_VERSION}'")
+    endif()
+    set(OVERLAP_QT_VERSION ${Qt6_VERSION})
+    file(READ ${PROJECT_SOURCE_DIR}/data/windows/notices-header.txt text)
+    string(CONFIGURE "${text}" text @ONLY)
+    set(sections
+        "Qt: copyright notices of its source" /usr/share/doc/libqt6core6/copyright
+        "GNU Lesser General Public License version 3" /usr/share/common-licenses/LGPL-3
+        "GNU General Public License version 3" /usr/share/common-licenses/GPL-3
+        "GCC: copyright notices, with the GCC Runtime Library Exception"
+        /usr/share/doc/gcc-mingw-w64-base/copyright
+        "MinGW-w64: copyright notices" /usr/share/doc/mingw-w64-common/copyright)
+    while(sections)
+        list(POP_FRONT sections title file)
+        if(NOT EXISTS ${file})
+            message(FATAL_ERROR "The notices need ${file}")
+        endif()
+        file(READ ${file} quoted)
+        string(REGEX REPLACE "." "=" rule "${title}")
+        string(APPEND text "\n\n${title}\n${rule}\n\n${quoted}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    endwhile()
+    # Windows' own editors and viewers expect CR LF.
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${output} "${text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${PROJECT_SOURCE_DIR}/data/windows/notices-header.txt)
+endfunction()
 
 function(overlap_windows_program target)
     set(OVERLAP_ICO ${PROJECT_SOURCE_DIR}/data/icons/overlap.ico)
-    string(REPLACE "." "," OVERLAP_VERSION_COMMAS "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0")
+    set(OVERLAP_MANIFEST ${PROJECT_BINARY_DIR}/overlap.manifest)
+    string(REPLACE "." "," OVERLAP_VERSION_COMMAS "${OVERLAP_VERSION_DOTS}")
+    configure_file(${PROJECT_SOURCE_DIR}/data/overlap.manifest.in ${OVERLAP_MANIFEST} @ONLY)
     configure_file(${PROJECT_SOURCE_DIR}/data/overlap.rc.in ${PROJECT_BINARY_DIR}/overlap.rc @ONLY)
     target_sources(${target} PRIVATE ${PROJECT_BINARY_DIR}/overlap.rc)
     set_source_files_properties(${PROJECT_BINARY_DIR}/overlap.rc PROPERTIES
-                                OBJECT_DEPENDS ${OVERLAP_ICO})
+                                OBJECT_DEPENDS "${OVERLAP_ICO};${OVERLAP_MANIFEST}")
     # No console window: Qt's entry point supplies WinMain.
     set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+
+    # The compiler's runtime comes with its debug information, most of libstdc++'s size; the
+    # packages take copies without it.
+    set(stripped_runtime)
+    foreach(path IN LISTS OVERLAP_MINGW_RUNTIME)
+        cmake_path(GET path FILENAME name)
+        set(stripped ${PROJECT_BINARY_DIR}/runtime/${name})
+        add_custom_command(OUTPUT ${stripped}
+                           COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${stripped} ${path}
+                           DEPENDS ${path} COMMENT "Stripping ${name}")
+        list(APPEND stripped_runtime ${stripped})
+    endforeach()
+    add_custom_target(stripped_runtime ALL DEPENDS ${stripped_runtime})
 
     # What the program loads, and no more: Qt's three libraries, the platform plugin and the
     # style Qt picks on Windows, and the compiler's runtime.
     install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
-                  ${OVERLAP_MINGW_RUNTIME}
+                  ${stripped_runtime}
             DESTINATION .)
+    overlap_windows_notices(${PROJECT_BINARY_DIR}/NOTICES.txt)
+    install(FILES ${PROJECT_BINARY_DIR}/NOTICES.txt DESTINATION .)
     install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
     install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 endfunction()

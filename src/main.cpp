@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -83,14 +85,31 @@ struct CommandLine {
     }
 
     // The refusal of what is neither an option nor expected, if there is any.
-    std::optional<QString> mistake(const QStringList& arguments)
+    std::optional<QString> mistake(QStringList arguments)
     {
+        const char* word = platform::helpWord();
+        if (word && !arguments.isEmpty()) // the first is the program
+            std::replace(arguments.begin() + 1, arguments.end(), QString::fromLatin1(word),
+                         QStringLiteral("--help"));
         if (!parser.parse(arguments))
             return parser.errorText();
         if (!parser.positionalArguments().isEmpty())
             return QStringLiteral("Unexpected argument: '%1'.")
                 .arg(parser.positionalArguments().constFirst());
         return std::nullopt;
+    }
+
+    // The usage names the program's file, not the folder it was started from.
+    QString helpText() const
+    {
+        QString text = parser.helpText();
+        const QString started =
+            QStringLiteral("Usage: ") + QCoreApplication::arguments().constFirst();
+        if (text.startsWith(started))
+            text.replace(0, started.size(),
+                         QStringLiteral("Usage: ") +
+                             QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        return text;
     }
 };
 
@@ -113,14 +132,13 @@ std::optional<int> answerWithoutWindow(int& argc, char* argv[], DisplayCheck::As
     CommandLine commandLine;
     if (const auto refused = commandLine.mistake(givenArguments(argc, argv))) {
         print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") +
-                          printable(*refused) + QStringLiteral("\n\n") +
-                          commandLine.parser.helpText());
+                          printable(*refused) + QStringLiteral("\n\n") + commandLine.helpText());
         return UsageError;
     }
     asked = {commandLine.parser.value(QStringLiteral("platform")),
              commandLine.parser.value(QStringLiteral("display"))};
     if (commandLine.parser.isSet(commandLine.help))
-        return answer(commandLine.parser.helpText());
+        return answer(commandLine.helpText());
     if (commandLine.parser.isSet(commandLine.version))
         return answer(QCoreApplication::applicationName() + u' ' +
                       QCoreApplication::applicationVersion() + u'\n');

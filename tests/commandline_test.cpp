@@ -3,6 +3,7 @@
 
 #include "xdotool.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -22,6 +23,12 @@ struct Run {
 
 // An X display that no server answers.
 const QString Unreachable = QStringLiteral(":4711");
+
+#if defined(Q_OS_WIN)
+const QString ProgramFile = QStringLiteral("overlap\\.exe"); // as a pattern
+#else
+const QString ProgramFile = QStringLiteral("overlap");
+#endif
 
 // Runs the program with no display at all, as over ssh without X forwarding, with the
 // variables of settings ("DISPLAY=:5") set; its standard output goes to out where that is
@@ -116,7 +123,10 @@ private slots:
         QTest::addColumn<QString>("out"); // patterns for the whole output
         QTest::addColumn<QString>("err");
 
-        const QString usage = QStringLiteral("Usage: .*-h, --help.*-v, --version.*");
+        // The usage names the program's file, wherever it was started from.
+        const QString usage =
+            QStringLiteral("Usage: %1 \\[options\\]\n.*-h, --help.*-v, --version.*")
+                .arg(ProgramFile);
         const QString version =
             QRegularExpression::escape(QStringLiteral("overlap " OVERLAP_VERSION "\n"));
         const auto refusal = [&](const char* why) {
@@ -129,6 +139,12 @@ private slots:
         const QStringList unreachable = {QStringLiteral("DISPLAY=") + Unreachable};
         QTest::newRow("help") << QStringList{"--help"} << none << 0 << usage << nothing;
         QTest::newRow("-h") << QStringList{"-h"} << none << 0 << usage << nothing;
+#if defined(Q_OS_WIN)
+        QTest::newRow("/?") << QStringList{"/?"} << none << 0 << usage << nothing;
+#else
+        QTest::newRow("/?") << QStringList{"/?"} << none << 2 << nothing
+                            << refusal("Unexpected argument: '/?'.");
+#endif
         QTest::newRow("version") << QStringList{"--version"} << none << 0 << version << nothing;
         QTest::newRow("-v") << QStringList{"-v"} << none << 0 << version << nothing;
         QTest::newRow("version after Qt's options")
@@ -238,6 +254,60 @@ private slots:
                                            QRegularExpression::DotMatchesEverythingOption);
             QVERIFY2(whole.match(seen).hasMatch(), qPrintable(seen));
         }
+    }
+
+    // Redirected by the shell a user types in (cmd on Windows), the answer goes to the file,
+    // never to a message box, and the shell hears the exit status.
+    void answersRedirectedByTheShell_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QString>("redirection");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("pattern"); // for what the file holds
+        QTest::newRow("version") << QStringLiteral("--version") << QStringLiteral(">") << 0
+                                 << QRegularExpression::escape(
+                                        QStringLiteral("overlap " OVERLAP_VERSION "\n"));
+        QTest::newRow("help") << QStringLiteral("--help") << QStringLiteral(">") << 0
+                              << QStringLiteral("Usage: %1 \\[options\\]\n.*").arg(ProgramFile);
+        QTest::newRow("refusal") << QStringLiteral("--colour") << QStringLiteral("2>") << 2
+                                 << QStringLiteral(
+                                        "overlap: Unknown option 'colour'\\.\n\nUsage: .*");
+    }
+
+    void answersRedirectedByTheShell()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(QString, redirection);
+        QFETCH(int, exitCode);
+        QFETCH(QString, pattern);
+        const QTemporaryDir folder;
+        const QString file =
+            QDir::toNativeSeparators(folder.filePath(QStringLiteral("answer.txt")));
+        const QString program =
+            QDir::toNativeSeparators(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")));
+        QProcess shell;
+#if defined(Q_OS_WIN)
+        // cmd takes the line as it is: outer quotes around the whole, inner ones around paths.
+        shell.setProgram(QStringLiteral("cmd.exe"));
+        shell.setNativeArguments(QStringLiteral("/d /c \"\"%1\" %2 %3 \"%4\"\"")
+                                     .arg(program, arguments, redirection, file));
+#else
+        shell.setProgram(QStringLiteral("/bin/sh"));
+        shell.setArguments({QStringLiteral("-c"),
+                            QStringLiteral("\"$0\" %1 %2 \"$1\"").arg(arguments, redirection),
+                            program, file});
+#endif
+        shell.start();
+        // A message box instead would keep the program, and so the shell, waiting.
+        QVERIFY2(shell.waitForFinished(20000), "the shell and the program end");
+        QCOMPARE(shell.exitCode(), exitCode);
+        QFile answer(file);
+        QVERIFY(answer.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(answer.readAll())
+                                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern),
+                                       QRegularExpression::DotMatchesEverythingOption);
+        QVERIFY2(whole.match(text).hasMatch(), qPrintable(text));
     }
 
     // An answer that cannot be written, to a full disk, is a failure, not a success.

@@ -1,9 +1,11 @@
 # The Windows program under Wine, on the X server ctest runs under (./build.sh test brings
-# one): the end-to-end test, driven with keys by a host program of the Linux build, and the
-# zip and the installer, unpacked, installed, started and removed.
+# one): the end-to-end test, driven with keys by a host program of the Linux build, the
+# program left alone, and the zip and the installer, unpacked, installed, started and
+# removed.
 message(STATUS "Windows build: the tests of the Linux window system (e2e, commandline.window, "
                "windowmanager, accessibility over AT-SPI) and of the installed Linux files are "
-               "left out; e2e.wine and package.wine test the Windows program and packages")
+               "left out; e2e.wine, idle.wine and package.wine test the Windows program and "
+               "packages")
 set(OVERLAP_WINE_E2E_DRIVER "" CACHE FILEPATH
     "The Linux build's wine_e2e_test, which drives overlap.exe under Wine")
 find_program(XDOTOOL xdotool)
@@ -17,12 +19,23 @@ else()
                    "build's wine_e2e_test (-DOVERLAP_WINE_E2E_DRIVER=<Linux build>/tests/wine_e2e_test)")
 endif()
 
+if(XDOTOOL)
+    # Left alone with a button focused, as at every start, the program uses no processor; at
+    # most 50 ms over 5 s, a hundredth of the focused button's pulse under Windows' style.
+    add_test(NAME idle.wine COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine_idle_test.sh
+                                    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:overlap> 50)
+    set_tests_properties(idle.wine PROPERTIES RUN_SERIAL TRUE TIMEOUT 180)
+else()
+    message(STATUS "Idle test under Wine left out: it needs xdotool")
+endif()
+
 find_program(MAKENSIS makensis)
 find_program(UNZIP unzip)
 if(MAKENSIS AND UNZIP AND XDOTOOL)
     add_test(NAME package.wine
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine_package_test.sh ${PROJECT_BINARY_DIR}
-                     ${CMAKE_CROSSCOMPILING_EMULATOR} ${PROJECT_VERSION})
+                     ${CMAKE_CROSSCOMPILING_EMULATOR} ${PROJECT_VERSION} ${CMAKE_OBJDUMP}
+                     ${CMAKE_RC_COMPILER})
     set_tests_properties(package.wine PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
 else()
     message(STATUS "Package test under Wine left out: it needs makensis, unzip and xdotool "

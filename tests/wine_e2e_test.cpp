@@ -33,6 +33,19 @@ public:
         return process.waitForStarted();
     }
 
+    // Started as the desktop starts it, from a shortcut or Explorer: without a console or
+    // standard handles. Wine's start waits for it and ends with its exit status; the program
+    // is a process of its own then, whose windows are looked for by title alone.
+    bool startFromTheDesktop(const QStringList& arguments)
+    {
+        process.start(QString::fromLocal8Bit(qgetenv("OVERLAP_WINE")),
+                      QStringList{"start", "/wait", "/unix",
+                                  QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE"))} +
+                          arguments);
+        ownWindows = false;
+        return process.waitForStarted();
+    }
+
     // Asked again while the program runs: Wine makes and destroys windows while it starts,
     // and xdotool gives up on one that goes while it looks.
     bool showsForm1()
@@ -55,9 +68,11 @@ public:
         QElapsedTimer timer;
         timer.start();
         while (running() && timer.elapsed() < milliseconds) {
-            const auto found = xdotool({"search", "--all", "--onlyvisible", "--pid",
-                                        QString::number(process.processId()), "--name",
-                                        QStringLiteral("^%1$").arg(title)});
+            QStringList search = {"search", "--all", "--onlyvisible", "--name",
+                                  QStringLiteral("^%1$").arg(title)};
+            if (ownWindows)
+                search << "--pid" << QString::number(process.processId());
+            const auto found = xdotool(search);
             if (found && !found->isEmpty())
                 return found->split(u'\n').first();
             QTest::qWait(100);
@@ -102,6 +117,7 @@ public:
 
     QProcess process;
     QString window;
+    bool ownWindows = true; // the windows carry the process id of the command started
 
 private:
     XServer server;
@@ -160,13 +176,15 @@ private slots:
         QVERIFY2(program.closeAndExitsWithZero(), "closing the window ends the program");
     }
 
-    // A Windows program has no terminal to answer on: its answer is a message box titled
-    // with its name, and it ends once the box is answered, with the same exit codes.
+    // Started from the desktop, the program has no console or file to answer to: its answer
+    // is a message box titled with its name, and it ends once the box is answered, with the
+    // same exit codes. (Where output goes, the command line test checks.)
     void theCommandLineIsAnsweredInAMessageBox_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::newRow("help") << QStringList{"--help"} << 0;
+        QTest::newRow("/?") << QStringList{"/?"} << 0;
         QTest::newRow("version") << QStringList{"--version"} << 0;
         QTest::newRow("unknown option") << QStringList{"--colour"} << 2;
     }
@@ -176,9 +194,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         WineProgram program;
-        program.process.setStandardOutputFile(QProcess::nullDevice());
-        program.process.setStandardErrorFile(QProcess::nullDevice());
-        QVERIFY(program.start(arguments));
+        QVERIFY(program.startFromTheDesktop(arguments));
         const auto box = program.windowTitled(QStringLiteral("overlap"));
         QVERIFY2(box, "a message box titled overlap appears");
         QVERIFY2(!program.windowTitled(QStringLiteral("Form1"), 0), "and no window");

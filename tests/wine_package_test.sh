@@ -2,15 +2,29 @@
 # The Windows packages, made with CPack and tried under Wine on a prefix of their own, where
 # nothing else is installed (no MinGW, no Qt, no WINEPATH):
 # - the zip holds the program, the Qt DLLs and plugins it loads, the MinGW runtime, and
-#   nothing more; unpacked, its program starts, shows Form1 and ends with 0 when closed;
-# - the installer installs silently (/S) with a Start-menu entry, its program starts and
-#   shows Form1, and the silent uninstall leaves no file behind.
-# Usage: wine_package_test.sh BUILD_DIR WINE_RUN VERSION (on an X server: DISPLAY set)
+#   nothing more, none of them with debug information; its program's manifest makes it aware
+#   of each monitor's scale, asks for the common controls 6, names Windows 10 and 11 and no
+#   elevation; unpacked, its program starts, shows Form1 and ends with 0 when closed;
+# - both carry NOTICES.txt: the licences of Qt (LGPL-3 with its source offer), of GCC's
+#   runtime (with its exception) and of winpthreads;
+# - the installer has a version resource with its copyright; it installs silently (/S) with
+#   Start-menu entries for the program and the notices, its size, version and folder in the
+#   Apps list; installed again, it stays in the folder the user chose; its program starts and
+#   shows Form1, and the silent uninstall leaves no file and no registry key behind, also
+#   from a folder of the user's choice inside a new one;
+# - the host's menus and desktop gain nothing from the installer's Start-menu entry: Wine's
+#   menu builder is off.
+# Usage: wine_package_test.sh BUILD_DIR WINE_RUN VERSION OBJDUMP WINDRES
+# (on an X server: DISPLAY set)
 set -euo pipefail
-build=$1 wine=$2 version=$3
+. "$(dirname "$0")/wine_form1.sh"
+build=$1 wine=$2 version=$3 objdump=$4 windres=$5
 out=$build/package
 export OVERLAP_WINEPREFIX=$build/wineprefix-package OVERLAP_WINEPATH=
 drive_c=$OVERLAP_WINEPREFIX/drive_c
+# Where Wine's menu builder would put the host's menu entries and desktop files.
+host=$(mktemp -d)
+export XDG_DATA_HOME=$host/data XDG_CONFIG_HOME=$host/config XDG_DESKTOP_DIR=$host/Desktop
 
 fail() {
     echo "FAIL: $*" >&2
@@ -27,7 +41,7 @@ installer=$out/overlap-$version-win64.exe
 [ -f "$zip" ] || fail "no $zip"
 [ -f "$installer" ] || fail "no $installer"
 
-expected="Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libgcc_s_seh-1.dll libstdc++-6.dll
+expected="NOTICES.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libgcc_s_seh-1.dll libstdc++-6.dll
 libwinpthread-1.dll overlap.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll"
 listed=$(unzip -Z1 "$zip" | grep -v '/$' | sed "s|^overlap-$version-win64/||" | LC_ALL=C sort)
 [ "$listed" = "$(tr ' ' '\n' <<<"$expected" | LC_ALL=C sort)" ] ||
@@ -40,14 +54,7 @@ starts_and_closes() { # program (Unix path)
     local pid window status=0
     "$wine" "$1" &
     pid=$!
-    # Asked again and again rather than with --sync: Wine makes and destroys windows while it
-    # starts, and xdotool gives up on one that goes while it looks.
-    for _ in $(seq 240); do
-        window=$(xdotool search --onlyvisible --pid "$pid" --name '^Form1$' 2>/dev/null |
-            head -n 1) || true
-        [ -n "$window" ] || ! kill -0 "$pid" 2>/dev/null && break
-        sleep 0.5
-    done
+    window=$(form1_of "$pid")
     if [ -z "$window" ]; then
         kill "$pid" 2>/dev/null || true
         fail "$1 shows no window Form1"
@@ -63,8 +70,36 @@ starts_and_closes() { # program (Unix path)
 WINEPREFIX=$OVERLAP_WINEPREFIX wineserver -w
 
 unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked"' EXIT
+trap 'rm -rf "$unpacked" "$host"' EXIT
 unzip -q "$zip" -d "$unpacked"
+while IFS= read -r -d '' binary; do
+    sections=$("$objdump" -h "$binary") || fail "objdump cannot read $binary"
+    ! grep -q ' \.debug_' <<<"$sections" || fail "${binary#"$unpacked"/} carries debug information"
+done < <(find "$unpacked" -name '*.dll' -print0 -o -name '*.exe' -print0)
+echo "zip: no program or DLL carries debug information"
+# The manifest is resource 1 of type 24 (RT_MANIFEST), which Windows reads at the start.
+resources=$("$windres" -J coff -O rc -i "$unpacked/overlap-$version-win64/overlap.exe") ||
+    fail "windres cannot read overlap.exe"
+manifest=$(sed -n '/^1 24 /,/^END/p' <<<"$resources" | tr -d '\n')
+for part in '>PerMonitorV2' 'name=""Microsoft.Windows.Common-Controls"" version=""6.0.0.0""' \
+    'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""' 'level=""asInvoker""'; do
+    grep -qF "$part" <<<"$manifest" || fail "overlap.exe's manifest lacks $part"
+done
+echo "overlap.exe: its manifest has per-monitor DPI awareness v2, common controls 6, Windows 10" \
+    "and 11, asInvoker"
+notices=$unpacked/overlap-$version-win64/NOTICES.txt
+for part in 'GNU LESSER GENERAL PUBLIC LICENSE' 'Version 3, 29 June 2007' 'Source code offer' \
+    'qt6-base' 'GCC RUNTIME LIBRARY EXCEPTION' 'Files: mingw-w64-libraries/winpthreads/*' \
+    'Files: src/3rdparty/pcre2/src/*'; do
+    grep -qF "$part" "$notices" || fail "NOTICES.txt lacks '$part'"
+done
+echo "NOTICES.txt: Qt's LGPL-3 and source offer, GCC's runtime exception, winpthreads"
+
+resources=$("$windres" -J coff -O rc -i "$installer") || fail "windres cannot read the installer"
+for part in '"ProductVersion", "'"$version"'"' '"LegalCopyright", "Copyright '; do
+    grep -qF "$part" <<<"$resources" || fail "the installer's version resource lacks $part"
+done
+echo "installer: version $version and its copyright in its version resource"
 starts_and_closes "$unpacked/overlap-$version-win64/overlap.exe"
 
 # What the prefix holds before the installer runs, to compare with after the uninstaller;
@@ -72,22 +107,67 @@ starts_and_closes "$unpacked/overlap-$version-win64/overlap.exe"
 snapshot() { (cd "$drive_c" && find . -path ./users -prune -o -print | LC_ALL=C sort); }
 before=$(snapshot)
 
-"$wine" "$installer" /S
-WINEPREFIX=$OVERLAP_WINEPREFIX wineserver -w
-installed="$drive_c/Program Files/Overlap"
-for file in $expected Uninstall.exe; do
-    [ -f "$installed/$file" ] || fail "the installer left out $file"
-done
-shortcut=$(find "$drive_c" -path '*Start Menu/Programs/Overlap/Overlap.lnk' | head -n 1)
-[ -n "$shortcut" ] || fail "no Start-menu entry Overlap"
-echo "installed: $(cd "$installed" && find . -type f | LC_ALL=C sort | tr '\n' ' ')"
-echo "Start-menu entry: ${shortcut#"$drive_c"/}"
-starts_and_closes "$installed/overlap.exe"
+# A value of the program's entry in the Apps list, as reg prints it.
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Overlap'
+listed() { # value name
+    "$wine" reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' |
+        sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
+}
 
-# The uninstaller copies itself away and returns at once; Wine's server waits for it.
-"$wine" "$installed/Uninstall.exe" /S
-WINEPREFIX=$OVERLAP_WINEPREFIX wineserver -w
-after=$(snapshot)
-left=$(comm -13 <(echo "$before") <(echo "$after"))
-[ -z "$left" ] || fail "left behind after uninstalling: $left"
-echo "uninstalled: no file left behind"
+# Installs silently into the folder given (Windows path, and Unix path beside it), checks what
+# is there and in the Apps list, runs the program, uninstalls and wants the prefix as before.
+installs_and_uninstalls() { # Windows folder or "" for the default, Unix folder
+    local target=$1 installed=$2 file shortcut size left
+    if [ -n "$target" ]; then
+        "$wine" "$installer" /S "/D=$target"
+    else
+        "$wine" "$installer" /S
+    fi
+    WINEPREFIX=$OVERLAP_WINEPREFIX wineserver -w
+    for file in $expected Uninstall.exe; do
+        [ -f "$installed/$file" ] || fail "the installer left out $file"
+    done
+    for shortcut in Overlap 'Overlap notices'; do
+        [ -n "$(find "$drive_c" -path "*Start Menu/Programs/Overlap/$shortcut.lnk")" ] ||
+            fail "no Start-menu entry $shortcut"
+    done
+    echo "installed: $(cd "$installed" && find . -type f | LC_ALL=C sort | tr '\n' ' ')"
+    [ "$(listed DisplayVersion)" = "$version" ] ||
+        fail "the Apps list says version '$(listed DisplayVersion)'"
+    [ "$(listed InstallLocation)" = "${target:-C:\Program Files\Overlap}" ] ||
+        fail "the Apps list says the folder is '$(listed InstallLocation)'"
+    if [ -n "$target" ]; then
+        # Installed again without a folder given, as an upgrade is: it stays where it is.
+        "$wine" "$installer" /S
+        WINEPREFIX=$OVERLAP_WINEPREFIX wineserver -w
+        [ ! -e "$drive_c/Program Files/Overlap" ] || fail "installed again, it moved to Program Files"
+        for file in $expected Uninstall.exe; do
+            [ -f "$installed/$file" ] || fail "installed again, $file is missing"
+        done
+        [ "$(listed InstallLocation)" = "$target" ] ||
+            fail "installed again, the Apps list says the folder is '$(listed InstallLocation)'"
+        echo "installed again: in $target still"
+    fi
+    size=$(listed EstimatedSize)
+    # reg shows a DWORD as 0x..., in KiB: the program, Qt and the runtime make 20 to 40 MiB.
+    [ -n "$size" ] && [ $((size)) -ge 20000 ] && [ $((size)) -le 40000 ] ||
+        fail "the Apps list estimates the size at '$size' KiB"
+    echo "Apps list: version $version, folder $(listed InstallLocation), $((size)) KiB"
+    host_entries=$(cd "$host" && find . -mindepth 1)
+    [ -z "$host_entries" ] || fail "Wine's menu builder made host entries: $host_entries"
+    starts_and_closes "$installed/overlap.exe"
+
+    # The uninstaller copies itself away and returns at once; Wine's server waits for it.
+    "$wine" "$installed/Uninstall.exe" /S
+    WINEPREFIX=$OVERLAP_WINEPREFIX wineserver -w
+    left=$(comm -13 <(echo "$before") <(snapshot))
+    [ -z "$left" ] || fail "left behind after uninstalling: $left"
+    ! "$wine" reg query 'HKLM\Software\Overlap' >/dev/null 2>&1 ||
+        fail "HKLM\Software\Overlap is left after uninstalling"
+    ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the Apps list still names Overlap"
+    echo "uninstalled: no file and no registry key left behind"
+}
+
+installs_and_uninstalls "" "$drive_c/Program Files/Overlap"
+# A folder of the user's own, inside one the installer makes.
+installs_and_uninstalls 'C:\Tools\Overlap' "$drive_c/Tools/Overlap"

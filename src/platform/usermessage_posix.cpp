@@ -12,4 +12,9 @@ bool tell(Message kind, const char*, const char* text) noexcept
     return std::fwrite(text, 1, length, stream) == length && std::fflush(stream) == 0;
 }
 
+const char* helpWord() noexcept
+{
+    return nullptr;
+}
+
 } // namespace platform

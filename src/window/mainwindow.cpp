@@ -9,6 +9,7 @@
 #include "imagecontrol.h"
 #include "layout.h"
 #include "stepscrollbar.h"
+#include "stillbuttonstyle.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -103,6 +104,7 @@ TForm1::TForm1(QWidget* parent)
     ScrollBar_Numbers->setPageStep(1);
     ScrollBar_Numbers->setValue(state.Numbers()); // the scene's count per click at start
     keepArrows();
+    keepButtonsStill();
 
     setTabOrder(Button_createRecht, Button_delete);
     setTabOrder(Button_delete, Button_Overlap);
@@ -199,6 +201,18 @@ void TForm1::keepArrows()
                                                       Button_delete, Button_Overlap};
     for (QWidget* control : controls)
         control->setStyle(withArrows);
+}
+
+void TForm1::keepButtonsStill()
+{
+    // The focused button would pulse for as long as the window is open, at a cost of a few
+    // percent of a processor while nothing happens.
+    if (!StillButtonStyle::needed())
+        return;
+    auto* still = new StillButtonStyle;
+    still->setParent(this);
+    for (QWidget* button : {Button_createRecht, Button_delete, Button_Overlap})
+        button->setStyle(still);
 }
 
 void TForm1::fitCaptions()

@@ -49,6 +49,7 @@ private:
     QSize fittingSize() const; // the stored outer size, within the screen
     void revealFocus();
     void keepArrows();
+    void keepButtonsStill();
     void fitCaptions();
     static void setCaption(QLabel* label, const QString& text);
 
