@@ -108,6 +108,27 @@ configure_and_build() { # build dir, then extra CMake arguments
     cmake --build "$dir" --parallel "$jobs"
 }
 
+# A Qt built for another platform, given as a folder (source) holding its tarball (the
+# glob names it) or the unpacked tree itself, which holds the file marker.
+prebuilt_qt_found() { # source, tarball glob, marker
+    compgen -G "$1/$2" >/dev/null || [ -f "$1/$3" ]
+}
+
+# Where that Qt is, unpacked into build/ as folder if it came as a tarball.
+prebuilt_qt() { # source, tarball glob, marker, folder
+    local tarball
+    if [ -f "$1/$3" ]; then
+        (cd "$1" && pwd)
+        return
+    fi
+    if [ ! -f "build/$4/$3" ]; then
+        mkdir -p build
+        tarball=$(compgen -G "$1/$2" | head -n 1)
+        tar -xJf "$tarball" -C build
+    fi
+    echo "$PWD/build/$4"
+}
+
 # Windows: Debian's MinGW-w64 and Qt's host tools build it, NSIS packs it; its tests run
 # under Wine.
 windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev-tools nsis
@@ -118,24 +139,19 @@ windows_test_packages=(googletest wine wine64 fonts-wine unzip xvfb xauth xdotoo
 qt_mingw_source=${OVERLAP_QT_MINGW:-../shared/qt6-mingw}
 windows_toolchain=$PWD/cmake/mingw-w64.cmake
 
+qt_mingw=("$qt_mingw_source" "qt6-mingw-*.tar.xz" bin/Qt6Core.dll qt6-mingw)
+
 qt_mingw_found() {
-    compgen -G "$qt_mingw_source/qt6-mingw-*.tar.xz" >/dev/null ||
-        [ -f "$qt_mingw_source/bin/Qt6Core.dll" ]
+    prebuilt_qt_found "${qt_mingw[@]:0:3}"
 }
 
 # Cross-builds in the folder given, with Qt for Windows (unpacked into build/ where it is a
 # tarball) and whatever else CMake should find in the prefixes given; extra CMake arguments
 # follow.
 build_windows() { # build dir, prefixes ("a;b" or empty), then extra CMake arguments
-    local dir=$1 prefixes=$2 qt=$PWD/build/qt6-mingw tarball
+    local dir=$1 prefixes=$2 qt
     shift 2
-    mkdir -p build
-    if [ -f "$qt_mingw_source/bin/Qt6Core.dll" ]; then
-        qt=$(cd "$qt_mingw_source" && pwd)
-    elif [ ! -f "$qt/bin/Qt6Core.dll" ]; then
-        tarball=$(compgen -G "$qt_mingw_source/qt6-mingw-*.tar.xz" | head -n 1)
-        tar -xJf "$tarball" -C build
-    fi
+    qt=$(prebuilt_qt "${qt_mingw[@]}")
     configure_and_build "$dir" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" -DCMAKE_PREFIX_PATH="$qt${prefixes:+;$prefixes}" "$@"
 }
@@ -179,32 +195,18 @@ web_test_packages=(googletest chromium tesseract-ocr tesseract-ocr-eng unzip)
 # tarball or the unpacked tree itself.
 qt_wasm_source=${OVERLAP_QT_WASM:-../shared/qt6-wasm}
 
+qt_wasm=("$qt_wasm_source" "qt6-wasm-*.tar.xz" bin/qt-cmake qt6-wasm)
+
 qt_wasm_found() {
-    compgen -G "$qt_wasm_source/qt6-wasm-*.tar.xz" >/dev/null ||
-        [ -f "$qt_wasm_source/bin/qt-cmake" ]
+    prebuilt_qt_found "${qt_wasm[@]:0:3}"
 }
 
 # Unpacks Qt for WebAssembly into build/, gives Debian's Emscripten the shape of folder Qt
-# looks for it in, then builds build/web; extra CMake arguments follow.
+# looks for it in (build/emsdk), then builds build/web; extra CMake arguments follow.
 build_web() {
-    local qt=$PWD/build/qt6-wasm emsdk=$PWD/build/emsdk tarball tool
-    mkdir -p build
-    if [ -f "$qt_wasm_source/bin/qt-cmake" ]; then
-        qt=$(cd "$qt_wasm_source" && pwd)
-    elif [ ! -f "$qt/bin/qt-cmake" ]; then
-        tarball=$(compgen -G "$qt_wasm_source/qt6-wasm-*.tar.xz" | head -n 1)
-        tar -xJf "$tarball" -C build
-    fi
-    # Qt finds Emscripten through an emsdk folder whose .emscripten names its root; Debian
-    # installs Emscripten flat.
-    if [ ! -f "$emsdk/.emscripten" ]; then
-        mkdir -p "$emsdk/upstream/emscripten"
-        ln -sf /usr/share/emscripten/* "$emsdk/upstream/emscripten/"
-        for tool in emcc em++ emar emranlib emcmake emconfigure emmake emnm; do
-            ln -sf "/usr/bin/$tool" "$emsdk/upstream/emscripten/$tool"
-        done
-        echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" >"$emsdk/.emscripten"
-    fi
+    local qt emsdk=$PWD/build/emsdk
+    qt=$(prebuilt_qt "${qt_wasm[@]}")
+    [ -f "$emsdk/.emscripten" ] || tools/emsdk-folder.sh "$emsdk"
     # Emscripten's JavaScript optimizer needs Debian's acorn, which another node misses.
     EMSDK=$emsdk NODE_PATH=/usr/share/nodejs "$qt/bin/qt-cmake" -S . -B build/web -G Ninja \
         -DCMAKE_BUILD_TYPE=Release -DOVERLAP_BENCH=OFF "$@" &&

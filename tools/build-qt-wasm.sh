@@ -30,16 +30,8 @@ if [ ! -d "$src" ]; then
     tar -xf qt6-base_$version+dfsg.orig.tar.xz
 fi
 
-# Qt finds Emscripten through an emsdk folder whose .emscripten names its root; Debian
-# installs Emscripten flat, so the folder is made of links.
-emroot=$work/emsdk/upstream/emscripten
-rm -rf "$work/emsdk"
-mkdir -p "$emroot"
-ln -s /usr/share/emscripten/* "$emroot/"
-for tool in emcc em++ emar emranlib emcmake emconfigure emmake emnm; do
-    ln -sf "/usr/bin/$tool" "$emroot/$tool"
-done
-echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" >"$work/emsdk/.emscripten"
+# Qt finds Emscripten through an emsdk folder; Debian installs Emscripten flat.
+"$(dirname "$(realpath "$0")")/emsdk-folder.sh" "$work/emsdk"
 export EMSDK=$work/emsdk
 # Emscripten's JavaScript optimizer needs Debian's acorn, which another node misses.
 export NODE_PATH=/usr/share/nodejs
