@@ -15,7 +15,9 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QShowEvent>
+#include <QThreadPool>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +117,29 @@ protected:
     }
 };
 
+// Qt fills large areas on the threads of its global pool, which starts them when a paint
+// needs them and ends them after half a minute idle. A thread started under a memory limit
+// may find no room, and the paint then waits forever for the part it handed that thread.
+// So all of them are started while memory is plentiful, and kept.
+void keepPaintThreads()
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    struct Meeting {
+        QSemaphore arrived, leave;
+    };
+    const auto meeting = std::make_shared<Meeting>();
+    const int threads = pool->maxThreadCount();
+    // Each waits until all have arrived, so that none serves two and all are started.
+    for (int i = 0; i < threads; ++i)
+        pool->start([meeting] {
+            meeting->arrived.release();
+            meeting->leave.acquire();
+        });
+    meeting->arrived.tryAcquire(threads, 5000);
+    meeting->leave.release(threads);
+}
+
 } // namespace
 
 CommandRunner::CommandRunner(QWidget* form)
@@ -167,6 +192,7 @@ void CommandRunner::makeBoxAndReserve()
         store->beginPaint(whole);
         store->endPaint();
     }
+    keepPaintThreads();
     reserve.refill();
     box->setWindowTitle(QCoreApplication::applicationName()); // last: see the header
 }
