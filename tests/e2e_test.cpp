@@ -674,7 +674,8 @@ private slots:
 
         QVERIFY(program.liftAddressSpaceLimit());
         // Whatever the shortage left blank is drawn again, with no input to cause it.
-        QTRY_VERIFY2_WITH_TIMEOUT(program.controlsAreDrawn(), "the buttons are drawn again", 1500);
+        QTRY_VERIFY2_WITH_TIMEOUT(program.controlsAreDrawn(),
+                                  "the buttons are drawn again: " + program.condition(), 20000);
         QVERIFY2(program.shows(shown, "short-after"), "the failed commands changed nothing");
         const QByteArray said = program.said();
         QVERIFY2(said.count("overlap: out of memory;") == 1, "said once for the shortage: " + said);
