@@ -116,14 +116,12 @@ void MemoryReserve::refillHeld() noexcept
         platform::unmapBlock(block, bytes); // a part held is taken again within the larger block
     block = nullptr;
     bytes = 0;
-    // The room there is, found in small steps, so that little is left untaken: the reserve
-    // is for the report, not for the next command. All but Spare of it: what Qt paints with
-    // comes from malloc, which the reserve is not lent to, and Qt crashes on a null it gets.
-    for (std::size_t room = Full + Spare; room >= Spare + Least; room -= Least) {
-        if (void* probe = platform::mapBlock(room)) {
-            platform::unmapBlock(probe, room);
-            if ((block = platform::mapBlock(room - Spare)))
-                bytes = room - Spare;
+    // In small steps, so that little room is left untaken: the reserve is for the report,
+    // not for the next command.
+    for (std::size_t size = Full; size >= Least; size -= Least) {
+        if (void* mapped = platform::mapBlock(size)) {
+            block = mapped;
+            bytes = size;
             return;
         }
     }

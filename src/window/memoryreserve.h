@@ -19,7 +19,6 @@ class MemoryReserve {
 public:
     static constexpr std::size_t Full = 8 * 1024 * 1024;
     static constexpr std::size_t Least = 256 * 1024;
-    static constexpr std::size_t Spare = 1024 * 1024; // room left to malloc when there is little
     static constexpr std::size_t HeapBlockCount = 32;
     static constexpr std::size_t HeapBlockSize = 64 * 1024; // below malloc's mapping threshold
 
@@ -28,8 +27,8 @@ public:
     MemoryReserve(const MemoryReserve&) = delete;
     MemoryReserve& operator=(const MemoryReserve&) = delete;
 
-    // Holds as much of the reserve as there is room for now, leaving Spare of the room; the
-    // mapped block to within Least, or nothing with less room than that.
+    // Holds as much of the reserve as there is room for now; the mapped block to within
+    // Least, or nothing with less room than that.
     void refill() noexcept;
     void release() noexcept;
 
