@@ -642,7 +642,8 @@ private slots:
                                QStringLiteral("1"));
         }
         Program program;
-        QVERIFY(program.start(environment));
+        QVERIFY2(program.start(environment),
+                 "the window Form1 and the error box are made: " + program.condition());
         QVERIFY(buildTenThousand(program, managed));
 
         std::vector<Step> ran; // the commands that succeeded after the build
