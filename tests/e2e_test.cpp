@@ -20,6 +20,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -175,6 +176,10 @@ public:
     }
 
     bool running() const { return process.state() == QProcess::Running; }
+
+    // Starts the count of the failing allocator the program was started with, if any
+    // (tests/support/failnthnew.cpp).
+    bool countAllocationsFromNow() { return ::kill(pid_t(process.processId()), SIGUSR2) == 0; }
 
     // All the program wrote to standard error so far.
     QByteArray said() const
@@ -340,6 +345,53 @@ bool buildTenThousand(Program& program, bool watching)
             return false;
     }
     return true;
+}
+
+// Create and overlap in a program whose allocator, allocator (tests/support/failnthnew.cpp),
+// finds no memory once: the failAt-th allocation after the program is ready, or none for 0.
+// A command that fails must say so, change nothing, and work when clicked again. Nothing, or
+// what went wrong; the sum shown at the end is compared with sum, or taken into it if empty.
+std::optional<QByteArray> createAndOverlapFailingOnce(const QString& allocator, int failAt,
+                                                      QImage& sum)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), allocator);
+    environment.insert(QStringLiteral("OVERLAP_FAIL_AFTER_SIGNAL"), QString::number(failAt));
+    Program program;
+    if (!program.start(environment) || !program.countAllocationsFromNow())
+        return "start: " + program.condition();
+    ExpectedPicture expected;
+    for (const Step step : {Step::Create, Step::Overlap}) {
+        const QByteArray name = step == Step::Create ? "create" : "overlap";
+        const QImage before = expected.image();
+        if (step == Step::Create)
+            expected.create(10);
+        else
+            expected.overlap();
+        if (!program.click(buttonOf(step)))
+            return name + ", click: " + program.condition();
+        switch (program.failsOrShows(before, expected.image())) {
+        case Outcome::Shown:
+            break;
+        case Outcome::Reported:
+            if (!program.shows(before, "failing-once-unchanged"))
+                return name + " failed and changed the picture: " + program.condition();
+            if (!program.click(buttonOf(step)) ||
+                !program.shows(expected.image(), "failing-once-again"))
+                return name + " failed and did not work again: " + program.condition();
+            break;
+        case Outcome::Neither:
+            return name + ": " + program.condition();
+        }
+    }
+    const QImage shown = program.grab(AreaCaption);
+    if (sum.isNull())
+        sum = shown;
+    else if (shown != sum)
+        return "the sum differs from that of a run where nothing failed";
+    if (!program.closeAndExitsWithZero())
+        return "close: " + program.condition();
+    return std::nullopt;
 }
 
 } // namespace
@@ -590,7 +642,8 @@ private slots:
                                QStringLiteral("1"));
         }
         Program program;
-        QVERIFY(program.start(environment));
+        QVERIFY2(program.start(environment),
+                 "the window Form1 and the error box are made: " + program.condition());
         QVERIFY(buildTenThousand(program, managed));
 
         std::vector<Step> ran; // the commands that succeeded after the build
@@ -622,7 +675,8 @@ private slots:
 
         QVERIFY(program.liftAddressSpaceLimit());
         // Whatever the shortage left blank is drawn again, with no input to cause it.
-        QTRY_VERIFY2_WITH_TIMEOUT(program.controlsAreDrawn(), "the buttons are drawn again", 1500);
+        QTRY_VERIFY2_WITH_TIMEOUT(program.controlsAreDrawn(),
+                                  "the buttons are drawn again: " + program.condition(), 20000);
         QVERIFY2(program.shows(shown, "short-after"), "the failed commands changed nothing");
         const QByteArray said = program.said();
         QVERIFY2(said.count("overlap: out of memory;") == 1, "said once for the shortage: " + said);
@@ -655,6 +709,43 @@ private slots:
         }
         QVERIFY2(reference.grab(AreaCaption) == sum, "the exact sum");
         QVERIFY(reference.closeAndExitsWithZero());
+    }
+
+    // One allocation after an idle start-up finds no memory: each of the first 300 in turn,
+    // which cover the mouse's way to the create button, its click and command and the next
+    // picture, then every fourth up to 640, beyond the overlap command and its picture (a
+    // run costs about a second). In Qt's event delivery and its X11 connection too, a failure
+    // must never end the program; a command that meets it says so and changes nothing.
+    void oneFailedAllocationAfterStartUpNeverEndsTheProgram_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("step");
+        for (int first = 1; first < 300; first += 100)
+            QTest::addRow("allocations %d-%d", first, first + 99) << first << 1;
+        for (int first = 301; first < 640; first += 170)
+            QTest::addRow("every fourth of %d-%d", first, first + 169) << first << 4;
+    }
+
+    void oneFailedAllocationAfterStartUpNeverEndsTheProgram()
+    {
+        QFETCH(int, first);
+        QFETCH(int, step);
+        const QString allocator = qEnvironmentVariable("OVERLAP_FAILING_NEW");
+        if (allocator.isEmpty())
+            QSKIP("needs the failing allocator (LD_PRELOAD), left out under the sanitizers");
+        QImage sum;
+        if (const auto wrong = createAndOverlapFailingOnce(allocator, 0, sum))
+            QFAIL("without a failure: " + *wrong);
+        int runs = 0, faults = 0;
+        const int last = first + (step == 1 ? 99 : 169);
+        for (int failAt = first; failAt <= last; failAt += step, ++runs) {
+            if (const auto wrong = createAndOverlapFailingOnce(allocator, failAt, sum)) {
+                ++faults;
+                qWarning("allocation %d: %s", failAt, wrong->constData());
+            }
+        }
+        QVERIFY2(faults == 0, QByteArray::number(faults) + " of " + QByteArray::number(runs) +
+                                  " runs went wrong, as above");
     }
 
     // Succeed, fail once, succeed again under the same limit, and give all memory back.

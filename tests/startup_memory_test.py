@@ -68,10 +68,12 @@ def allocations_until_shown(program, preload):
         if outcome(process, errors) != "runs":
             sys.exit("the program does not show its window even without a failure")
         process.send_signal(signal.SIGUSR1)
-        time.sleep(0.3)
-        for line in said(errors).splitlines():
-            if line.startswith(b"allocations: "):
-                return int(line.split()[1])
+        start_time = time.monotonic()
+        while time.monotonic() - start_time < 20:
+            for line in said(errors).splitlines():
+                if line.startswith(b"allocations: "):
+                    return int(line.split()[1])
+            time.sleep(0.05)
         sys.exit("the failing allocator did not tell its count")
     finally:
         process.kill()

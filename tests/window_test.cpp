@@ -7,6 +7,7 @@
 #include "imagecontrol.h"
 #include "layout.h"
 #include "mainwindow.h"
+#include "memoryreserve.h"
 #include "pixelcolor.h"
 #include "reference.h"
 #include "sanitizers.h"
@@ -14,6 +15,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -775,6 +777,42 @@ private slots:
         } counter;
         button("Button_delete")->installEventFilter(&counter); // not clicked, not changed
         QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, 1500);
+    }
+
+    // Once the window shows, an allocation that finds no memory outside a command draws on
+    // the reserve, a part at a time, and fails only inside a command or once the reserve is
+    // spent; the reserve is whole again once the event loop waits.
+    void theAllocatorDrawsOnTheReserveUntilItIsSpent()
+    {
+        const std::new_handler lend = std::get_new_handler();
+        QVERIFY(lend);
+        {
+            const MemoryReserve::Withheld command;
+            QVERIFY_THROWS_EXCEPTION(std::bad_alloc, lend());
+        }
+        const auto partsUntilSpent = [lend] {
+            std::size_t parts = 0;
+            try {
+                for (;;) {
+                    lend();
+                    ++parts;
+                }
+            } catch (const std::bad_alloc&) {
+            }
+            return parts;
+        };
+        // The event loop as the program runs it, which waits when it has nothing to do.
+        const auto idle = [] {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+        };
+        const std::size_t whole = MemoryReserve::HeapBlockCount + 1; // and the mapped block
+        QCOMPARE(partsUntilSpent(), whole);
+        QCOMPARE(partsUntilSpent(), 0u);
+        idle();
+        QCOMPARE(partsUntilSpent(), whole);
+        idle(); // whole for the tests after
     }
 
     // Running out of memory inside any handler, outside the commands too, drops that event

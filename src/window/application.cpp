@@ -56,7 +56,6 @@ void Application::memoryRanShort() noexcept
 
 void Application::canReportFailures() noexcept
 {
-    std::set_new_handler(nullptr); // a failed allocation throws again, for the commands' undo
     if (auto* application = dynamic_cast<Application*>(QCoreApplication::instance()))
         application->reporting = true;
 }

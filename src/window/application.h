@@ -27,7 +27,8 @@ public:
     // Where running out of memory leaves the program unable to go on soundly: one line, in
     // words that need no memory, and exit status 1, without taking apart what the failure
     // left half made, which could fail in its turn. Until the window can report failures it
-    // is also the allocator's new handler, so that nothing unwinds through Qt at all.
+    // is also the allocator's new handler, so that nothing unwinds through Qt at all; then
+    // the reserve the commands hold takes its place (MemoryReserve::lendToAllocator).
     [[noreturn]] static void cannotGoOn() noexcept;
 
 private:

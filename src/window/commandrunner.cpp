@@ -7,6 +7,7 @@
 #include "windowsystem.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -126,8 +127,23 @@ void CommandRunner::prepare()
     if (prepared)
         return;
     makeBoxAndReserve();
+    reserve.lendToAllocator();
+    // Whatever the allocator drew from the reserve is said and taken back where the event
+    // loop waits: outside every handler, where nothing half done can be in the way.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, box,
+                         [this] { settleShortage(); });
     prepared = true;
     Application::canReportFailures();
+}
+
+void CommandRunner::settleShortage() noexcept
+{
+    if (!reserve.drawnOn())
+        return;
+    Application::memoryRanShort();
+    if (!busy()) // a report that waits took the reserve on purpose; the command takes it again
+        reserve.refill();
 }
 
 void CommandRunner::makeBoxAndReserve()
@@ -138,6 +154,7 @@ void CommandRunner::makeBoxAndReserve()
     // So is its native window and its picture, made ahead where the window system allows.
     paintAhead(*box);
     QObject::connect(box, &QDialog::finished, window, [this] { answered(); });
+    keepPaintThreads();
     reserve.refill();
     box->setWindowTitle(QCoreApplication::applicationName()); // last: see the header
 }
@@ -147,12 +164,14 @@ void CommandRunner::run(const std::function<void()>& command)
     running = true;
     const auto done = qScopeGuard([this] { running = false; });
 
-    prepare();        // a command before the first idle moment: the box is made first
+    prepare(); // a command before the first idle moment: the box is made first
+    settleShortage();
     reserve.refill(); // in case the last report could not take all of it back
     std::exception_ptr failure;
     {
         WaitCursor cursor;
         try {
+            const MemoryReserve::Withheld ownFailures; // undone and reported below
             command();
             return;
         } catch (...) {

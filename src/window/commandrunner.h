@@ -26,7 +26,8 @@ public:
     // the first picture needs none of it. A command asked for earlier prepares first. The
     // box is named last, so that a window of the program's name tells from outside that a
     // failure can be reported. Running out of memory before this is done ends the program,
-    // as anywhere at start-up (Application::canReportFailures).
+    // as anywhere at start-up (Application::canReportFailures). From then on the reserve is
+    // lent to the allocator outside the commands.
     void prepare();
     // Runs command; it must not be called while another runs: clicks reach it through
     // connectClicks, which holds them apart.
@@ -37,6 +38,8 @@ public:
 
 private:
     void makeBoxAndReserve();
+    // Says that memory ran short if the allocator drew on the reserve, and refills it.
+    void settleShortage() noexcept;
     // Shows the failure; answered follows once the box is answered, or at once where it
     // cannot show. Until then the reserve stays free, for the box to be drawn in.
     void report(const std::exception_ptr& failure) noexcept;

@@ -1,14 +1,107 @@
-// The reserve: a mapped block and blocks in malloc's heap, taken back in small steps.
+// The reserve: a mapped block and blocks in malloc's heap, taken back in small steps, and
+// handed out a part at a time to an allocator that finds no memory.
 
 #include "memoryreserve.h"
 
 #include "heaptuning.h"
 #include "memoryblock.h"
 
+#include <QThread>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+
+namespace {
+
+// The allocator's new handler runs on whichever thread ran short, while the main thread may
+// refill. A spin lock, since any other lock may itself allocate on some platform; it is held
+// for no longer than a refill.
+std::atomic_flag busy = ATOMIC_FLAG_INIT;
+
+class Lock {
+public:
+    Lock() noexcept
+    {
+        while (busy.test_and_set(std::memory_order_acquire))
+            QThread::yieldCurrentThread();
+    }
+    ~Lock() { busy.clear(std::memory_order_release); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+};
+
+MemoryReserve* lender = nullptr; // under the lock
+// The thread that takes its own failures, if one does: a thread id, which asking for costs
+// no memory.
+std::atomic<void*> withholding{nullptr};
+
+void* thisThread() noexcept
+{
+    return QThread::currentThreadId();
+}
+
+} // namespace
+
+MemoryReserve::~MemoryReserve()
+{
+    const Lock lock;
+    if (lender == this) {
+        lender = nullptr;
+        std::set_new_handler(nullptr);
+    }
+    releaseHeld();
+}
 
 void MemoryReserve::refill() noexcept
+{
+    const Lock lock;
+    refillHeld();
+}
+
+void MemoryReserve::release() noexcept
+{
+    const Lock lock;
+    releaseHeld();
+}
+
+void MemoryReserve::lendToAllocator() noexcept
+{
+    const Lock lock;
+    lender = this;
+    std::set_new_handler(lendPart);
+}
+
+void MemoryReserve::lendPart()
+{
+    if (withholding.load() != thisThread()) {
+        const Lock lock;
+        if (lender && lender->givePartBack()) {
+            lender->drawn = true;
+            return; // the allocator tries again, and calls again while it still finds none
+        }
+    }
+    throw std::bad_alloc();
+}
+
+bool MemoryReserve::givePartBack() noexcept
+{
+    // The heap's blocks first, one at a time: small needs fit in one.
+    for (void*& heapBlock : heapBlocks) {
+        if (heapBlock) {
+            std::free(heapBlock);
+            heapBlock = nullptr;
+            return true;
+        }
+    }
+    if (!block)
+        return false;
+    platform::unmapBlock(block, bytes);
+    block = nullptr;
+    bytes = 0;
+    return true;
+}
+
+void MemoryReserve::refillHeld() noexcept
 {
     // The heap's blocks first: they take what the report left free in the heap, before
     // malloc_trim hands that back.
@@ -34,7 +127,7 @@ void MemoryReserve::refill() noexcept
     }
 }
 
-void MemoryReserve::release() noexcept
+void MemoryReserve::releaseHeld() noexcept
 {
     if (block)
         platform::unmapBlock(block, bytes);
@@ -44,4 +137,13 @@ void MemoryReserve::release() noexcept
         std::free(heapBlock);
         heapBlock = nullptr;
     }
+}
+
+MemoryReserve::Withheld::Withheld() noexcept
+    : previous(withholding.exchange(thisThread()))
+{}
+
+MemoryReserve::Withheld::~Withheld()
+{
+    withholding = previous;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-// The memory the error report needs, held back while commands run.
+// The memory the error report needs, held back while commands run and lent to the allocator
+// when memory runs out anywhere else.
 
+#include <atomic>
 #include <cstddef>
 
 // Memory held back while commands run, so that reporting their failure still finds room
@@ -9,6 +11,10 @@
 // gives address space back at once, for the report's larger needs; and small blocks in
 // malloc's heap, whose release leaves them mapped and free for the report's small needs
 // even where the process is held below what it already uses.
+//
+// Lent to the allocator, the reserve also keeps a failed allocation away from code that
+// cannot survive one: Qt's event delivery and its X11 connection are not safe against an
+// exception from any allocation inside them.
 class MemoryReserve {
 public:
     static constexpr std::size_t Full = 8 * 1024 * 1024;
@@ -17,7 +23,7 @@ public:
     static constexpr std::size_t HeapBlockSize = 64 * 1024; // below malloc's mapping threshold
 
     MemoryReserve() = default; // holds nothing until the first refill
-    ~MemoryReserve() { release(); }
+    ~MemoryReserve();
     MemoryReserve(const MemoryReserve&) = delete;
     MemoryReserve& operator=(const MemoryReserve&) = delete;
 
@@ -26,8 +32,34 @@ public:
     void refill() noexcept;
     void release() noexcept;
 
+    // From now on, while this reserve lives, an allocation through operator new that finds
+    // no memory, on any thread, is given back part of the reserve and tried again; it fails
+    // only once the reserve is spent, or on a thread that withholds it.
+    void lendToAllocator() noexcept;
+    // Whether the allocator drew on the reserve since the last time this was asked.
+    bool drawnOn() noexcept { return drawn.exchange(false); }
+
+    // While one lives, an allocation on its thread that finds no memory fails at once: a
+    // command's failure is undone and reported, and a probe for memory must see the lack.
+    class Withheld {
+    public:
+        Withheld() noexcept;
+        ~Withheld();
+        Withheld(const Withheld&) = delete;
+        Withheld& operator=(const Withheld&) = delete;
+
+    private:
+        void* previous;
+    };
+
 private:
+    static void lendPart(); // the allocator's new handler
+    bool givePartBack() noexcept;
+    void refillHeld() noexcept;
+    void releaseHeld() noexcept;
+
     void* block = nullptr;
     std::size_t bytes = 0;
     void* heapBlocks[HeapBlockCount] = {};
+    std::atomic<bool> drawn{false};
 };

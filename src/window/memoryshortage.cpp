@@ -3,6 +3,8 @@
 
 #include "memoryshortage.h"
 
+#include "memoryreserve.h"
+
 #include <QApplication>
 #include <QPixmapCache>
 #include <QWidget>
@@ -18,6 +20,7 @@ constexpr std::size_t Room = 16 * 1024 * 1024;
 
 bool memoryIsBack()
 {
+    const MemoryReserve::Withheld probe; // the reserve lent to it would prove nothing
     return std::unique_ptr<char[]>(new (std::nothrow) char[Room]) != nullptr;
 }
 

@@ -2,6 +2,9 @@
 
 #include <QBackingStore>
 #include <QDialog>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <memory>
 
 void paintAhead(QWidget& window)
 {
@@ -22,6 +25,27 @@ void paintAhead(QWidget& window)
         store->beginPaint(whole);
         store->endPaint();
     }
+}
+
+void keepPaintThreads()
+{
+    // Qt's global pool starts its threads when a paint needs them and ends them after half a
+    // minute idle; so all of them are started now, and kept.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    struct Meeting {
+        QSemaphore arrived, leave;
+    };
+    const auto meeting = std::make_shared<Meeting>();
+    const int threads = pool->maxThreadCount();
+    // Each waits until all have arrived, so that none serves two and all are started.
+    for (int i = 0; i < threads; ++i)
+        pool->start([meeting] {
+            meeting->arrived.release();
+            meeting->leave.acquire();
+        });
+    meeting->arrived.tryAcquire(threads, 5000);
+    meeting->leave.release(threads);
 }
 
 void showUntilAnswered(QDialog& box)

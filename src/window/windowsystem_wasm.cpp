@@ -8,6 +8,11 @@ void paintAhead(QWidget&)
     // where it would then stand over the main window; it is made when it first shows.
 }
 
+void keepPaintThreads()
+{
+    // The page runs on one thread: Qt paints everything on it.
+}
+
 void showUntilAnswered(QDialog& box)
 {
     box.open();
