@@ -145,6 +145,9 @@ std::optional<int> answerWithoutWindow(int& argc, char* argv[], DisplayCheck::As
     return std::nullopt;
 }
 
+// The event loop's status, once it has returned.
+int leavingWith = 0;
+
 // Where running out of memory escapes every handler, as it can while the application and the
 // window are made: no catch, so that nothing is taken apart on the way.
 [[noreturn]] void endForWantOfMemory() noexcept
@@ -194,7 +197,11 @@ int run(int argc, char* argv[])
         QApplication::setWindowIcon(icon);
     });
     Form1.show();
-    return QApplication::exec();
+    leavingWith = QApplication::exec();
+    // Taking the window and the application apart may find no memory either, with the
+    // reserve gone with the window: the program still ends as it was asked to.
+    std::set_terminate([] { std::_Exit(leavingWith); });
+    return leavingWith;
 }
 
 } // namespace
