@@ -16,8 +16,8 @@ import zlib
 
 
 def serve(folder):
-    """A plain static web server for folder on a free port of 127.0.0.1, in a thread of its
-    own; returns it (shutdown() ends it) and the folder's address."""
+    """A plain static web server for folder, listening on 127.0.0.1 at a free port, in a
+    thread of its own; returns it (shutdown() ends it) and the folder's address."""
 
     class Quiet(http.server.SimpleHTTPRequestHandler):
         def log_message(self, *arguments):
