@@ -1,56 +1,20 @@
 // Running out of memory inside the scene: what a failed create or overlap leaves behind.
 
+#include "addressspace.h"
 #include "layout.h"
 #include "reference.h"
 #include "sanitizers.h"
 #include "scene.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
 #include <new>
-
-#if defined(__unix__)
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
 constexpr std::int32_t Width = Layout::ImagePaint.width();
 constexpr std::int32_t Height = Layout::ImagePaint.height();
-
-// The scenarios run in a forked child (gtest's death tests), whose address space is capped a
-// little above what it already uses; the child answers through its exit code.
-[[noreturn]] void finish(int code, const char* why)
-{
-    std::fprintf(stderr, "%s\n", why);
-    std::_Exit(code);
-}
-
-void limitAddressSpace(std::size_t headroom)
-{
-#if defined(__unix__)
-    std::size_t pages = 0;
-    std::ifstream("/proc/self/statm") >> pages; // first field: the whole address space
-    if (pages == 0)
-        finish(10, "cannot read /proc/self/statm");
-    const auto limit =
-        static_cast<rlim_t>(pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + headroom);
-    // Only the soft limit, so that a scenario can give the room back.
-    rlimit capped{};
-    getrlimit(RLIMIT_AS, &capped);
-    capped.rlim_cur = std::min(limit, capped.rlim_max);
-    if (setrlimit(RLIMIT_AS, &capped) != 0)
-        finish(11, "setrlimit failed");
-#else
-    (void)headroom;
-    finish(12, "no address-space limit on this system");
-#endif
-}
 
 bool same(const std::vector<TBaseRecht>& a, const std::vector<TBaseRecht>& b)
 {

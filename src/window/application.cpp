@@ -2,6 +2,7 @@
 
 #include "application.h"
 
+#include "memoryreserve.h"
 #include "usermessage.h"
 
 #include <cstdlib>
@@ -40,6 +41,11 @@ bool Application::notify(QObject* receiver, QEvent* event)
 {
     if (!reporting)
         return QApplication::notify(receiver, event);
+    if (event->type() == QEvent::Paint && !MemoryReserve::heapHasRoom()) {
+        // Qt's painting would use a failed malloc's null as memory and crash: dropped instead.
+        shortage.began(true);
+        return true;
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::bad_alloc&) {

@@ -40,6 +40,22 @@ void* thisThread() noexcept
     return QThread::currentThreadId();
 }
 
+// Freed at once, the blocks stay in the heap (platform::tuneHeap) for whatever asks next.
+bool heapBlocksCanBeHad() noexcept
+{
+    void* blocks[MemoryReserve::HeapRoomBlocks] = {};
+    bool had = true;
+    for (void*& block : blocks) {
+        if (!(block = std::malloc(MemoryReserve::HeapBlockSize))) {
+            had = false;
+            break;
+        }
+    }
+    for (void* block : blocks)
+        std::free(block);
+    return had;
+}
+
 } // namespace
 
 MemoryReserve::~MemoryReserve()
@@ -81,6 +97,17 @@ void MemoryReserve::lendPart()
         }
     }
     throw std::bad_alloc();
+}
+
+bool MemoryReserve::heapHasRoom() noexcept
+{
+    while (!heapBlocksCanBeHad()) {
+        const Lock lock;
+        if (!lender || !lender->givePartBack())
+            return false;
+        lender->drawn = true;
+    }
+    return true;
 }
 
 bool MemoryReserve::givePartBack() noexcept

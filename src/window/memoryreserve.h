@@ -21,6 +21,7 @@ public:
     static constexpr std::size_t Least = 256 * 1024;
     static constexpr std::size_t HeapBlockCount = 32;
     static constexpr std::size_t HeapBlockSize = 64 * 1024; // below malloc's mapping threshold
+    static constexpr std::size_t HeapRoomBlocks = 8;
 
     MemoryReserve() = default; // holds nothing until the first refill
     ~MemoryReserve();
@@ -36,6 +37,10 @@ public:
     // no memory, on any thread, is given back part of the reserve and tried again; it fails
     // only once the reserve is spent, or on a thread that withholds it.
     void lendToAllocator() noexcept;
+    // Room in malloc's heap for code that uses what malloc returns unchecked, as Qt's
+    // painting does: whether HeapRoomBlocks blocks of HeapBlockSize can be had there now,
+    // after the reserve lent to the allocator gave back as much as that takes.
+    static bool heapHasRoom() noexcept;
     // Whether the allocator drew on the reserve since the last time this was asked.
     bool drawnOn() noexcept { return drawn.exchange(false); }
 
