@@ -503,14 +503,15 @@ private slots:
 
     // Each moment fails at each of its levels of room left: the first create needs the
     // picture of the drawing area (0.6 MB), a create on a full list of 12,800 rectangles
-    // grows it by 1.1 MB, the overlap command at 10,000 needs about 3 MB.
+    // grows it by 1.1 MB, the overlap command at 10,000 needs a little more than 1 MB, part of
+    // which the room kept free in malloc's heap for painting may give.
     void runningOutOfMemoryIsReportedAndTheProgramGoesOn_data()
     {
         QTest::addColumn<int>("createClicks");
         QTest::addColumn<QPoint>("command");
         QTest::addColumn<QList<qint64>>("headrooms");
         QTest::newRow("overlap of 10,000")
-            << 200 << OverlapButton << QList<qint64>{0, 64 * KiB, 256 * KiB, MiB};
+            << 200 << OverlapButton << QList<qint64>{0, 64 * KiB, 256 * KiB, 512 * KiB};
         QTest::newRow("create on a full list")
             << 256 << CreateButton << QList<qint64>{0, 64 * KiB, 256 * KiB};
         QTest::newRow("first create after start")

@@ -21,7 +21,7 @@ public:
     static constexpr std::size_t Least = 256 * 1024;
     static constexpr std::size_t HeapBlockCount = 32;
     static constexpr std::size_t HeapBlockSize = 64 * 1024; // below malloc's mapping threshold
-    static constexpr std::size_t HeapRoomBlocks = 8;
+    static constexpr std::size_t HeapRoomBlocks = 4;
 
     MemoryReserve() = default; // holds nothing until the first refill
     ~MemoryReserve();
