@@ -143,8 +143,8 @@ public:
     // last: a memory limit set before then would leave the box unmade.
     bool readyForFailures() const
     {
-        return xdotool({"search", "--sync", "--all", "--pid", QString::number(process.processId()),
-                        "--name", "^overlap$"})
+        return searchUntilFound(
+                   {"--all", "--pid", QString::number(process.processId()), "--name", "^overlap$"})
             .has_value();
     }
 
