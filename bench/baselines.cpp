@@ -88,12 +88,12 @@ TBaseRecht& item(std::unique_ptr<TBaseRecht>& r)
 template <class List> void paintLists(QImage& image, List& rechts, List& overlaps)
 {
     for (auto& r : rechts)
-        item(r).SetColor(Colors::Red);
+        item(r).SetColor(SceneColors::Rectangle);
     for (auto& o : overlaps)
-        item(o).SetColor(Colors::Blue);
+        item(o).SetColor(SceneColors::Overlap);
 
     QPainter painter(&image);
-    const QColor pen = QColor::fromRgb(toQRgb(Colors::Green));
+    const QColor pen = QColor::fromRgb(toQRgb(SceneColors::Frame));
     auto paint = [&](const View& v, TColor brush) {
         if (v.left >= v.right || v.top >= v.bottom)
             return;
@@ -103,7 +103,7 @@ template <class List> void paintLists(QImage& image, List& rechts, List& overlap
                 QRect(QPoint(v.left + 1, v.top + 1), QPoint(v.right - 2, v.bottom - 2)),
                 QColor::fromRgb(toQRgb(brush)));
     };
-    paint({0, 0, image.width(), image.height()}, Colors::Black);
+    paint({0, 0, image.width(), image.height()}, SceneColors::Background);
     for (List* list : {&rechts, &overlaps})
         for (auto& r : *list)
             paint(viewOf(item(r)), item(r).Color);

@@ -106,7 +106,7 @@ struct Model {
     {
         for (std::int64_t k = 0; k < count; ++k) {
             const PlainRecht r = plainRecht(random, width, height);
-            rechts.push_back({r.box, r.x, r.y, Colors::Red});
+            rechts.push_back({r.box, r.x, r.y, SceneColors::Rectangle});
         }
     }
 
@@ -120,7 +120,7 @@ struct Model {
 
     void background()
     {
-        brush = Colors::Black;
+        brush = SceneColors::Background;
         paintBackground(paint.width, paint.height, pen, paint.setter());
     }
 
@@ -135,14 +135,16 @@ struct Model {
     void drawAll()
     {
         for (ModelRect& r : rechts)
-            r.color = Colors::Red;
+            r.color = SceneColors::Rectangle;
         for (ModelRect& o : overlaps)
-            o.color = Colors::Blue;
-        pen = Colors::Green;
+            o.color = SceneColors::Overlap;
+        pen = SceneColors::Frame;
         paintPlainScene(paint.width, paint.height, boxesOf(rechts), boxesOf(overlaps),
                         paint.setter());
         // The brush of the last box painted, or of the background.
-        brush = !overlaps.empty() ? Colors::Blue : !rechts.empty() ? Colors::Red : Colors::Black;
+        brush = !overlaps.empty() ? SceneColors::Overlap
+                : !rechts.empty() ? SceneColors::Rectangle
+                                  : SceneColors::Background;
         show();
     }
 };

@@ -48,7 +48,7 @@ TEST(CreateRechtecke, FirstRectanglesOfAFreshProcess)
     EXPECT_EQ(first.GetCorner(1, 1), -11);
     EXPECT_EQ(first.GetCorner(3, 0), -43);
     EXPECT_EQ(first.GetCorner(3, 1), 32);
-    EXPECT_EQ(first.Color, Colors::Red);
+    EXPECT_EQ(first.Color, SceneColors::Rectangle);
 
     const TBaseRecht& second = scene.RechtList()[1];
     EXPECT_EQ(second.X, 130);
@@ -154,7 +154,7 @@ TEST(ClearList, EmptiesGivesMemoryBackAndStaysUsable)
 
     scene.CreateRechtecke(1, Width, Height);
     ASSERT_EQ(scene.RechtList().size(), 1u);
-    EXPECT_EQ(scene.RechtList()[0].Color, Colors::Red);
+    EXPECT_EQ(scene.RechtList()[0].Color, SceneColors::Rectangle);
 }
 
 } // namespace

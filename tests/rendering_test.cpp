@@ -100,7 +100,7 @@ TEST_F(Rendering, InitBitmapIsAllBlackAndLeavesTheDrawingAreaAlone)
     ASSERT_EQ(image.size(), QSize(Width, Height));
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x)
-            ASSERT_EQ(image.pixel(x, y), toQRgb(Colors::Black)) << x << "," << y;
+            ASSERT_EQ(image.pixel(x, y), toQRgb(SceneColors::Background)) << x << "," << y;
     EXPECT_EQ(pixelAt(drawingArea, 0, 0), Colors::White);
 }
 
@@ -108,10 +108,10 @@ TEST_F(Rendering, EmptySceneIsBlackWithAGreenFrame)
 {
     scene.DrawAll(drawingArea.canvas());
     EXPECT_EQ(drawingArea.image(), plainPicture({}, {}, Width, Height));
-    EXPECT_EQ(pixelAt(drawingArea, 0, 200), Colors::Green);
-    EXPECT_EQ(pixelAt(drawingArea, Width - 1, 200), Colors::Green);
-    EXPECT_EQ(pixelAt(drawingArea, 200, Height - 1), Colors::Green);
-    EXPECT_EQ(pixelAt(drawingArea, 1, 1), Colors::Black);
+    EXPECT_EQ(pixelAt(drawingArea, 0, 200), SceneColors::Frame);
+    EXPECT_EQ(pixelAt(drawingArea, Width - 1, 200), SceneColors::Frame);
+    EXPECT_EQ(pixelAt(drawingArea, 200, Height - 1), SceneColors::Frame);
+    EXPECT_EQ(pixelAt(drawingArea, 1, 1), SceneColors::Background);
 }
 
 TEST_F(Rendering, ClearBitmapUsesWhateverPenTheCanvasHolds)
@@ -135,9 +135,11 @@ TEST_F(Rendering, RectangleAcrossTheUpperLeftCorner)
         TColor color;
     };
     const Pixel pixels[] = {
-        {0, 0, Colors::Red},     {51, 30, Colors::Red},  {52, 0, Colors::Green},
-        {52, 31, Colors::Green}, {0, 31, Colors::Green}, {53, 0, Colors::Green}, // frame
-        {0, 32, Colors::Green},  {1, 32, Colors::Black}, {53, 1, Colors::Black},
+        {0, 0, SceneColors::Rectangle},   {51, 30, SceneColors::Rectangle},
+        {52, 0, SceneColors::Frame},      {52, 31, SceneColors::Frame},
+        {0, 31, SceneColors::Frame},      {53, 0, SceneColors::Frame}, // frame
+        {0, 32, SceneColors::Frame},      {1, 32, SceneColors::Background},
+        {53, 1, SceneColors::Background},
     };
     for (const Pixel& p : pixels)
         EXPECT_EQ(pixelAt(drawingArea, p.x, p.y), p.color) << p.x << "," << p.y;
@@ -156,12 +158,12 @@ TEST_F(Rendering, ThinOverlapsAreAllOutline)
         bool blue = false;
         for (int y = 100; y < 140; ++y)
             for (int x : {100, 101, 102})
-                blue = blue || pixelAt(drawingArea, x, y) == Colors::Blue;
+                blue = blue || pixelAt(drawingArea, x, y) == SceneColors::Overlap;
         for (int x = 200; x < 240; ++x)
             for (int y : {100, 101, 102})
-                blue = blue || pixelAt(drawingArea, x, y) == Colors::Blue;
+                blue = blue || pixelAt(drawingArea, x, y) == SceneColors::Overlap;
         EXPECT_EQ(blue, c.blueInside) << "size " << c.size;
-        EXPECT_EQ(pixelAt(drawingArea, 100, 120), Colors::Green);
+        EXPECT_EQ(pixelAt(drawingArea, 100, 120), SceneColors::Frame);
     }
 }
 
@@ -169,16 +171,17 @@ TEST_F(Rendering, LaterRectanglesAndOverlapsLieOnTop)
 {
     addRechts({{10, 10, 60, 60}, {30, 30, 90, 90}, {500, 500, 600, 600}});
     addOverlaps({{30, 30, 60, 60}});
-    EXPECT_EQ(scene.OverlapList().begin()->Color, Colors::Black); // as the computation leaves it
+    EXPECT_EQ(scene.OverlapList().begin()->Color,
+              SceneColors::Background); // as the computation leaves it
     scene.DrawAll(drawingArea.canvas());
     EXPECT_EQ(drawingArea.image(), plainPicture(boxesOf(scene.RechtList()),
                                                 boxesOf(scene.OverlapList()), Width, Height));
-    EXPECT_EQ(pixelAt(drawingArea, 40, 40), Colors::Blue);
-    EXPECT_EQ(pixelAt(drawingArea, 70, 70), Colors::Red);
-    EXPECT_EQ(pixelAt(drawingArea, 20, 20), Colors::Red);
+    EXPECT_EQ(pixelAt(drawingArea, 40, 40), SceneColors::Overlap);
+    EXPECT_EQ(pixelAt(drawingArea, 70, 70), SceneColors::Rectangle);
+    EXPECT_EQ(pixelAt(drawingArea, 20, 20), SceneColors::Rectangle);
     for (const TBaseRecht& r : scene.RechtList())
-        EXPECT_EQ(r.Color, Colors::Red);
-    EXPECT_EQ(scene.OverlapList().begin()->Color, Colors::Blue);
+        EXPECT_EQ(r.Color, SceneColors::Rectangle);
+    EXPECT_EQ(scene.OverlapList().begin()->Color, SceneColors::Overlap);
 }
 
 TEST_F(Rendering, CanvasSettingsAfterEachOperation)
@@ -191,19 +194,19 @@ TEST_F(Rendering, CanvasSettingsAfterEachOperation)
         EXPECT_EQ(canvas.pen.color, e.pen) << after;
         EXPECT_EQ(canvas.brush.color, e.brush) << after;
     };
-    check("InitBitmap", {Colors::Black, Colors::Black});
+    check("InitBitmap", {SceneColors::Background, SceneColors::Background});
     scene.ClearBitmap(drawingArea.canvas());
-    check("ClearBitmap first", {Colors::Black, Colors::Black});
+    check("ClearBitmap first", {SceneColors::Background, SceneColors::Background});
     scene.DrawAll(drawingArea.canvas());
-    check("DrawAll, empty", {Colors::Green, Colors::Black});
+    check("DrawAll, empty", {SceneColors::Frame, SceneColors::Background});
     addRechts({{1, 1, 5, 5}});
     scene.DrawAll(drawingArea.canvas());
-    check("DrawAll, rectangles", {Colors::Green, Colors::Red});
+    check("DrawAll, rectangles", {SceneColors::Frame, SceneColors::Rectangle});
     addOverlaps({{1, 1, 3, 3}});
     scene.DrawAll(drawingArea.canvas());
-    check("DrawAll, overlaps", {Colors::Green, Colors::Blue});
+    check("DrawAll, overlaps", {SceneColors::Frame, SceneColors::Overlap});
     scene.ClearBitmap(drawingArea.canvas());
-    check("ClearBitmap", {Colors::Green, Colors::Black});
+    check("ClearBitmap", {SceneColors::Frame, SceneColors::Background});
 }
 
 TEST_F(Rendering, EachDrawCopiesTheWholePictureOnce)
@@ -230,7 +233,8 @@ TEST_F(Rendering, FirstBatchLooksAsDrawnOneByOne)
     }
 }
 
-// The fast painter against the plain one and against the per-pixel reference.
+// The program's painter against TBaseRecht::Draw in list order, and the top-down painter the
+// fuzzer's model uses against the same.
 TEST(DrawAllDifferential, RandomScenesAcrossEveryEdge)
 {
     std::mt19937 gen(2024);
@@ -263,21 +267,15 @@ TEST(DrawAllDifferential, RandomScenesAcrossEveryEdge)
         scene.DrawAll(drawn.canvas());
         const std::vector<TBaseRecht> overlaps = entriesOf(scene.OverlapList()); // blue now
 
-        Bitmap plain;
-        plain.setWidth(width);
-        plain.setHeight(height);
-        plain.canvas().pen.color = Colors::Green;
-        plain.canvas().brush.color = Colors::Black;
-        plain.canvas().rectangle(0, 0, width, height);
-        for (const TBaseRecht& r : scene.RechtList())
-            r.Draw(plain.canvas());
-        for (const TBaseRecht& r : overlaps)
-            r.Draw(plain.canvas());
-
-        const QImage reference =
-            plainPicture(boxesOf(scene.RechtList()), boxesOf(overlaps), width, height);
-        ASSERT_EQ(drawn.image(), reference) << "round " << round;
-        ASSERT_EQ(plain.image(), reference) << "round " << round;
+        const std::vector<Box> rechts = boxesOf(scene.RechtList());
+        const QImage inListOrder = plainPicture(rechts, boxesOf(overlaps), width, height);
+        ASSERT_EQ(drawn.image(), inListOrder) << "round " << round;
+        ASSERT_EQ(imageOf(width, height,
+                          [&](auto set) {
+                              paintPlainScene(width, height, rechts, boxesOf(overlaps), set);
+                          }),
+                  inListOrder)
+            << "round " << round;
     }
 }
 

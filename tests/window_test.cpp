@@ -34,9 +34,10 @@
 
 namespace {
 
-constexpr QRgb Black = toQRgb(Colors::Black);
-constexpr QRgb Green = toQRgb(Colors::Green);
-constexpr QRgb Blue = toQRgb(Colors::Blue);
+constexpr QRgb Black = toQRgb(Colors::Black); // the form's
+constexpr QRgb Background = toQRgb(SceneColors::Background);
+constexpr QRgb Frame = toQRgb(SceneColors::Frame);
+constexpr QRgb Overlap = toQRgb(SceneColors::Overlap);
 
 // Where the bar's style puts one of its parts now, in the bar's coordinates.
 QRect partRect(const QScrollBar* bar, QStyle::SubControl part)
@@ -270,13 +271,13 @@ private slots:
         QCOMPARE(scene.OverlapList().size(), 3u);
         QCOMPARE(caption("Label_area"), QStringLiteral("1307"));
         QCOMPARE(picture(), scene.BitmapPaint().image());
-        QCOMPARE(picture().pixel(145, 60), Blue); // inside the overlap (139, 49)-(158, 82)
+        QCOMPARE(picture().pixel(145, 60), Overlap); // inside the overlap (139, 49)-(158, 82)
 
         click("Button_createRecht"); // old overlaps and sum stay
         QCOMPARE(scene.RechtList().size(), 20u);
         QCOMPARE(scene.OverlapList().size(), 3u);
         QCOMPARE(caption("Label_area"), QStringLiteral("1307"));
-        QCOMPARE(picture().pixel(145, 60), Blue);
+        QCOMPARE(picture().pixel(145, 60), Overlap);
 
         click("Button_Overlap");
         QCOMPARE(scene.OverlapList().size(), 17u);
@@ -287,9 +288,9 @@ private slots:
         QVERIFY(scene.RechtList().empty());
         QVERIFY(scene.OverlapList().empty());
         QCOMPARE(caption("Label_area"), QStringLiteral("0"));
-        QCOMPARE(picture().pixel(0, 0), Green);
-        QCOMPARE(picture().pixel(1, 1), Black);
-        QCOMPARE(picture().pixel(145, 60), Black);
+        QCOMPARE(picture().pixel(0, 0), Frame);
+        QCOMPARE(picture().pixel(1, 1), Background);
+        QCOMPARE(picture().pixel(145, 60), Background);
 
         click("Button_createRecht");
         click("Button_Overlap");

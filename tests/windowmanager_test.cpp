@@ -20,8 +20,9 @@ constexpr QSize OuterSize = Layout::Window;
 constexpr QRect DrawingArea = Layout::ImagePaint;
 constexpr QPoint CreateButton = Layout::Button_createRecht.center();
 constexpr QPoint DeleteButton = Layout::Button_delete.center();
-constexpr QRgb Black = toQRgb(Colors::Black);
-constexpr QRgb Green = toQRgb(Colors::Green);
+constexpr QRgb Black = toQRgb(Colors::Black); // the form's
+constexpr QRgb Background = toQRgb(SceneColors::Background);
+constexpr QRgb Frame = toQRgb(SceneColors::Frame);
 
 QImage grab(const QRect& area)
 {
@@ -39,7 +40,7 @@ bool showsClearedDrawingAreaAt(const QImage& around)
     for (int y = 0; y < around.height(); ++y) {
         for (int x = 0; x < around.width(); ++x) {
             const bool edge = area.contains(x, y) && !area.adjusted(1, 1, -1, -1).contains(x, y);
-            if (around.pixel(x, y) != (edge ? Green : Black))
+            if (around.pixel(x, y) != (edge ? Frame : Background))
                 return false;
         }
     }
@@ -68,7 +69,7 @@ bool showsRed(const QImage& picture)
 {
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            if (picture.pixel(x, y) == toQRgb(Colors::Red))
+            if (picture.pixel(x, y) == toQRgb(SceneColors::Rectangle))
                 return true;
     return false;
 }

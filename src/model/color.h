@@ -14,3 +14,11 @@ inline constexpr TColor Red = 0x0000FF;
 inline constexpr TColor Blue = 0xFF0000;
 inline constexpr TColor White = 0xFFFFFF;
 } // namespace Colors
+
+// What each colour is for in the scene's picture.
+namespace SceneColors {
+inline constexpr TColor Background = Colors::Black;
+inline constexpr TColor Frame = Colors::Green; // of the picture and of every box in it
+inline constexpr TColor Rectangle = Colors::Red;
+inline constexpr TColor Overlap = Colors::Blue;
+} // namespace SceneColors

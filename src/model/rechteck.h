@@ -59,15 +59,14 @@ struct TBaseRecht {
         return {GetCorner(0, 0), GetCorner(0, 1), GetCorner(2, 0), GetCorner(2, 1)};
     }
 
-    // Fills the rectangle from corner 0 to corner 2 in Color with a one-pixel green
-    // outline, and leaves that pen and brush on the canvas. This is the reference for
-    // every picture of the scene: Scene::DrawAll must give the pixels of calling Draw on
-    // each rectangle in list order, and the rendering tests hold it to that. Any canvas
-    // with a pen, a brush and rectangle() will do, so the model itself needs no graphics
+    // Fills the rectangle from corner 0 to corner 2 in Color with a one-pixel outline in
+    // the frame colour, and leaves that pen and brush on the canvas. Drawn in list order on
+    // the tests' plainest canvas, the rectangles give the picture Scene::DrawAll must show.
+    // Any canvas with a pen, a brush and rectangle() will do, so the model needs no graphics
     // library.
     template <class Canvas> void Draw(Canvas& canvas) const
     {
-        canvas.pen.color = Colors::Green;
+        canvas.pen.color = SceneColors::Frame;
         canvas.brush.color = Color;
         const TRect r = Rect();
         canvas.rectangle(r.Left, r.Top, r.Right, r.Bottom);

@@ -42,7 +42,7 @@ void Scene::CreateRechtecke(std::int32_t Count, std::int32_t Width, std::int32_t
         const std::int32_t y1 = wrappingSub(recht.Y, 10 + random.Random(50));
         const std::int32_t x1 = wrappingSub(recht.X, 10 + random.Random(50));
         recht.SetCorners(x1, y1, x2, y2);
-        recht.SetColor(Colors::Red);
+        recht.SetColor(SceneColors::Rectangle);
         rechtList.push_back(recht);
     }
 }
@@ -77,18 +77,18 @@ void Scene::InitBitmap(std::int32_t Width, std::int32_t Height)
 void Scene::paintBackground()
 {
     Canvas& canvas = bitmapPaint.canvas();
-    canvas.brush.color = Colors::Black;
+    canvas.brush.color = SceneColors::Background;
     canvas.rectangle(0, 0, bitmapPaint.width(), bitmapPaint.height());
 }
 
 void Scene::DrawAll(Canvas& drawingArea)
 {
     for (TBaseRecht& recht : rechtList)
-        recht.SetColor(Colors::Red);
-    overlapList.SetColor(Colors::Blue);
+        recht.SetColor(SceneColors::Rectangle);
+    overlapList.SetColor(SceneColors::Overlap);
 
     Canvas& canvas = bitmapPaint.canvas();
-    canvas.pen.color = Colors::Green;
+    canvas.pen.color = SceneColors::Frame;
     paintBackground();
 
     // Painted topmost first, so each pixel is written once and the work stops when the
@@ -97,7 +97,7 @@ void Scene::DrawAll(Canvas& drawingArea)
     // is that of the two topmost rectangles covering it, so the overlaps are painted from
     // the rectangles they come from, never one by one.
     LayeredPainter painter(bitmapPaint.image());
-    const QRgb pen = toQRgb(Colors::Green);
+    const QRgb pen = toQRgb(SceneColors::Frame);
     const std::vector<PairOverlaps::Layer>& layers = overlapList.Layers();
     for (auto it = layers.rbegin(); it != layers.rend() && !painter.finished(); ++it)
         painter.paintPairsBelow(*it->rects, pen, toQRgb(it->color));
@@ -106,7 +106,7 @@ void Scene::DrawAll(Canvas& drawingArea)
 
     // The canvas ends as drawing the rectangles one by one would have left it.
     if (!overlapList.empty())
-        canvas.brush.color = Colors::Blue;
+        canvas.brush.color = SceneColors::Overlap;
     else if (!rechtList.empty())
         canvas.brush.color = rechtList.back().Color;
     drawingArea.draw(0, 0, bitmapPaint.image());
@@ -120,11 +120,11 @@ void Scene::ClearBitmap(Canvas& drawingArea)
 
 template <class Steps> void Scene::undoable(SceneView& view, const Steps& steps)
 {
-    beforeCommand.keep(*this, view); // if this throws, nothing has changed yet
+    beforeCommand.keep(parts(), view); // if this throws, nothing has changed yet
     try {
         steps();
     } catch (...) {
-        beforeCommand.restore(*this, view);
+        beforeCommand.restore(parts(), view);
         throw;
     }
     beforeCommand.discard();

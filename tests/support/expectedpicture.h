@@ -50,7 +50,7 @@ public:
     {
         rechts.clear();
         paired = 0;
-        picture = plainBackground(Width, Height, drawn ? Colors::Green : Colors::Black);
+        picture = plainBackground(Width, Height, drawn ? SceneColors::Frame : SceneColors::Background);
     }
     const QImage& image() const { return picture; }
 

@@ -13,6 +13,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct Box {
@@ -170,7 +171,7 @@ void paintPlain(int width, int height, Box b, TColor pen, TColor fill, SetPixel 
 // The empty picture: black, framed in pen.
 template <class SetPixel> void paintBackground(int width, int height, TColor pen, SetPixel set)
 {
-    paintPlain(width, height, {0, 0, width, height}, pen, Colors::Black, set);
+    paintPlain(width, height, {0, 0, width, height}, pen, SceneColors::Background, set);
 }
 
 // The last of boxes over pixel (x, y), if any.
@@ -212,11 +213,13 @@ void paintLayers(int width, int height, const std::vector<Box>& rechts, LastOver
     for (std::int32_t y = 0; y < height; ++y) {
         for (std::int32_t x = 0; x < width; ++x) {
             if (const std::optional<Box> overlap = lastOverlap(x, y))
-                set(x, y, colorOf(*overlap, x, y, Colors::Green, Colors::Blue));
+                set(x, y, colorOf(*overlap, x, y, SceneColors::Frame, SceneColors::Overlap));
             else if (const std::optional<Box> recht = lastOver(rechts, x, y))
-                set(x, y, colorOf(*recht, x, y, Colors::Green, Colors::Red));
+                set(x, y, colorOf(*recht, x, y, SceneColors::Frame, SceneColors::Rectangle));
             else
-                set(x, y, colorOf({0, 0, width, height}, x, y, Colors::Green, Colors::Black));
+                set(x, y,
+                    colorOf({0, 0, width, height}, x, y, SceneColors::Frame,
+                            SceneColors::Background));
         }
     }
 }
@@ -240,11 +243,43 @@ template <class Paint> QImage imageOf(int width, int height, Paint paint)
     return image;
 }
 
+// The plainest canvas: each rectangle is handed to the per-pixel painter. TBaseRecht::Draw
+// on it is how the tests paint a list in order.
+template <class SetPixel> struct PlainCanvas {
+    int width = 0, height = 0;
+    SetPixel set;
+    struct {
+        TColor color = Colors::Black;
+    } pen;
+    struct {
+        TColor color = Colors::White;
+    } brush;
+
+    void rectangle(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
+    {
+        paintPlain(width, height, {left, top, right, bottom}, pen.color, brush.color, set);
+    }
+};
+
+// The background, then every rectangle and every overlap drawn with TBaseRecht::Draw, in
+// list order: what DrawAll must show.
 inline QImage plainPicture(const std::vector<Box>& rechts, const std::vector<Box>& overlaps,
                            int width, int height)
 {
-    return imageOf(width, height,
-                   [&](auto set) { paintPlainScene(width, height, rechts, overlaps, set); });
+    return imageOf(width, height, [&](auto set) {
+        PlainCanvas<decltype(set)> canvas{width, height, set, {}, {}};
+        canvas.pen.color = SceneColors::Frame;
+        canvas.brush.color = SceneColors::Background;
+        canvas.rectangle(0, 0, width, height);
+        for (const auto& [boxes, color] : {std::pair{&rechts, SceneColors::Rectangle},
+                                           std::pair{&overlaps, SceneColors::Overlap}}) {
+            for (const Box b : *boxes) {
+                TBaseRecht recht = rechtOf(b);
+                recht.SetColor(color);
+                recht.Draw(canvas);
+            }
+        }
+    });
 }
 
 // The picture of rechts and the overlaps of the pairs of its first paired.
