@@ -2,10 +2,9 @@
 
 #include "checkpoint.h"
 
-#include "scene.h"
 #include "sceneview.h"
 
-void SceneCheckpoint::keep(const Scene& scene, const SceneView& view)
+void SceneCheckpoint::keep(const SceneParts& scene, const SceneView& view)
 {
     kept = false; // until everything is kept: the copies may run out of memory
     overlaps = scene.overlapList;
@@ -20,13 +19,13 @@ void SceneCheckpoint::keep(const Scene& scene, const SceneView& view)
     hadPicture = shown != nullptr;
     rechtCount = scene.rechtList.size();
     random = scene.random;
-    pen = scene.bitmapPaint.canvas().pen;
-    brush = scene.bitmapPaint.canvas().brush;
+    pen = scene.canvas.pen;
+    brush = scene.canvas.brush;
     captionChanged = false;
     kept = true;
 }
 
-void SceneCheckpoint::restore(Scene& scene, SceneView& view) noexcept
+void SceneCheckpoint::restore(const SceneParts& scene, SceneView& view) noexcept
 {
     if (!kept)
         return;
@@ -35,8 +34,8 @@ void SceneCheckpoint::restore(Scene& scene, SceneView& view) noexcept
                               scene.rechtList.end());
     scene.random = random;
     scene.overlapList = std::move(overlaps);
-    scene.bitmapPaint.canvas().pen = pen;
-    scene.bitmapPaint.canvas().brush = brush;
+    scene.canvas.pen = pen;
+    scene.canvas.brush = brush;
     if (!hadPicture) {
         view.forgetPicture();
     } else if (view.picture()) {

@@ -6,11 +6,20 @@
 #include "canvas.h"
 #include "pairoverlaps.h"
 #include "randomsource.h"
+#include "rechteck.h"
 
 #include <cstddef>
+#include <vector>
 
-class Scene;
 class SceneView;
+
+// The parts of the scene that a command may change, as the scene lends them.
+struct SceneParts {
+    std::vector<TBaseRecht>& rechtList;
+    PairOverlaps& overlapList;
+    RandomSource& random;
+    Canvas& canvas; // BitmapPaint's
+};
 
 // What a command may change, kept before it runs: how many rectangles RechtList holds (a
 // command appends to it, or empties it as its last step), the random source, the overlap
@@ -19,14 +28,14 @@ class SceneView;
 // kept: every picture is painted whole before it is shown.
 class SceneCheckpoint {
 public:
-    // Keeps scene and view. The copy of the picture is made once and used again. If this
-    // throws, nothing is kept.
-    void keep(const Scene& scene, const SceneView& view);
+    // Keeps the scene's parts and the view. The copy of the picture is made once and used
+    // again. If this throws, nothing is kept.
+    void keep(const SceneParts& scene, const SceneView& view);
     // The command is about to change the caption; restore() shows the kept list's area.
     void captionChanging() noexcept { captionChanged = true; }
     // Puts back what keep() kept, needing no memory but for the caption's text. A repaint
     // that cannot be asked for happens at the next paint.
-    void restore(Scene& scene, SceneView& view) noexcept;
+    void restore(const SceneParts& scene, SceneView& view) noexcept;
     // Lets go of what was kept once the command has succeeded, so that the overlaps it
     // replaced are given back.
     void discard() noexcept;

@@ -19,7 +19,7 @@ class Scene {
 public:
     // Created rectangles, oldest first, by value.
     const std::vector<TBaseRecht>& RechtList() const { return rechtList; }
-    // Overlaps of the last computation, in pair order.
+    // Overlaps appended since the list was last emptied, each computation's in pair order.
     const PairOverlaps& OverlapList() const { return overlapList; }
     // Rectangles per click on "Rechtecke erstellen".
     std::int32_t Numbers() const { return numbers; }
@@ -65,11 +65,10 @@ public:
     void DeleteCommand(SceneView& view);
 
 private:
-    friend class SceneCheckpoint; // keeps and puts back what a command may change
-
     static void ClearList(std::vector<TBaseRecht>& List);
     static void ClearList(PairOverlaps& List);
     void paintBackground();
+    SceneParts parts() { return {rechtList, overlapList, random, bitmapPaint.canvas()}; }
     // Runs a command's steps; if one throws, puts back what they changed and rethrows.
     template <class Steps> void undoable(SceneView& view, const Steps& steps);
     void showArea(SceneView& view, std::int64_t sum);

@@ -255,8 +255,7 @@ void TForm1::showArea(std::int64_t sum)
 
 void TForm1::FormCreate()
 {
-    setCaption(Label_Numbers, QString::number(ScrollBar_Numbers->value()));
-    state.SetNumbers(ScrollBar_Numbers->value());
+    ScrollBar_NumbersChange(); // the count shown and used is the bar's
     showArea(0);
     state.InitBitmap(ImagePaint->width(), ImagePaint->height());
 }

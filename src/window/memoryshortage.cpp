@@ -14,8 +14,9 @@
 
 namespace {
 
-// Memory is back when this much can be had at once: twice what the commands hold back for
-// their reports, so that the reserve given up while a report shows does not count.
+// Memory is back when this much can be had at once: more than the commands hold back for
+// their reports (MemoryReserve), so that the reserve given up while a report shows does not
+// count.
 constexpr std::size_t Room = 16 * 1024 * 1024;
 
 bool memoryIsBack()
