@@ -2,38 +2,23 @@
 
 #include "application.h"
 
+#include "keyrepeat.h"
 #include "memoryreserve.h"
 #include "usermessage.h"
 
 #include <cstdlib>
 #include <new>
 
-#if defined(OVERLAP_XKB)
-#include <QGuiApplication>
-// The header names a field "explicit", which C++ reserves.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
-#endif
-
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
-#if defined(OVERLAP_XKB)
+#if QT_CONFIG(xcb)
     // A key held down is repeated by the X server as releases and presses, which Qt tells
     // from real ones only when the next press has already arrived; under load it has not,
-    // and a held Space clicks a button again and again. Asked for, the server repeats a
-    // held key as presses alone, and the one release is the real one.
+    // and a held Space clicks a button again and again.
     auto* x11 = nativeInterface<QNativeInterface::QX11Application>();
     // Other platforms may offer the interface with no connection behind it.
-    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
-        std::free(xcb_xkb_per_client_flags_reply(
-            connection,
-            xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD,
-                                     XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
-                                     XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0),
-            nullptr));
-    }
+    platform::repeatHeldKeysAsPresses(x11 ? x11->connection() : nullptr);
 #endif
 }
 

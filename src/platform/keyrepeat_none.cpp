@@ -1,0 +1,7 @@
+#include "keyrepeat.h"
+
+namespace platform {
+
+void repeatHeldKeysAsPresses(void*) noexcept {}
+
+} // namespace platform
