@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
 #   ./build.sh run    install what is missing, build in Release and start Overlap
-#   ./build.sh test   install what is missing, build with warnings as errors, run every
-#                     test, build again with AddressSanitizer + UBSan and run them again,
-#                     then fuzz the scene for a minute; the last line counts what passed
+#   ./build.sh test   install what is missing, build with warnings as errors and run every
+#                     test, check the Debian package, build again with AddressSanitizer +
+#                     UBSan and run the tests again, fuzz the scene for a minute, then the
+#                     browser's and the Windows part where their Qt is found; the last line
+#                     counts what passed, failed and skipped
+# Each build is a preset of CMakePresets.json, in build/<preset>.
 #   ./build.sh windows  install what is missing, cross-build overlap.exe for Windows and make
 #                     its zip and installer in build/windows/package (needs Qt for Windows:
 #                     OVERLAP_QT_MINGW, by default ../shared/qt6-mingw); no tests, no Wine
@@ -45,28 +48,27 @@ passed=0
 failed=0
 skipped=0
 
-# Runs the tests of one build folder, under the command that follows it if any (env,
-# xvfb-run), and adds what ctest's JUnit file says to the summary: passed, failed, and
-# skipped (disabled among them), with why each skipped. A failure does not stop the run: the
-# later stages still run and the summary counts it.
-run_ctest() {
-    local dir=$1 junit counts dir_passed dir_failed dir_skipped
+# Runs the tests of a test preset, under the command that follows it if any (xvfb-run), and
+# adds what ctest's JUnit file says to the summary: passed, failed, and skipped (disabled
+# among them), with why each skipped. A failure does not stop the run: the later stages still
+# run and the summary counts it.
+run_ctest() { # preset, then the command to run ctest under
+    local preset=$1 junit counts preset_passed preset_failed preset_skipped
     shift
     junit=$(mktemp)
-    "$@" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 \
-        --output-junit "$junit" || true
+    "$@" ctest --preset "$preset" --parallel "$jobs" --output-junit "$junit" || true
     counts=$(python3 tools/ctest_counts.py "$junit") || counts=""
     rm -f "$junit"
     if [ -z "$counts" ]; then
-        echo "ctest in $dir ran no test" >&2
+        echo "ctest --preset $preset ran no test" >&2
         failed=$((failed + 1))
         return
     fi
-    read -r dir_passed dir_failed dir_skipped <<<"$counts"
-    passed=$((passed + dir_passed))
-    failed=$((failed + dir_failed))
-    skipped=$((skipped + dir_skipped))
-    echo "$dir: $dir_passed passed, $dir_failed failed, $dir_skipped skipped"
+    read -r preset_passed preset_failed preset_skipped <<<"$counts"
+    passed=$((passed + preset_passed))
+    failed=$((failed + preset_failed))
+    skipped=$((skipped + preset_skipped))
+    echo "$preset: $preset_passed passed, $preset_failed failed, $preset_skipped skipped"
 }
 
 # Runs a check that is not a ctest test (the fuzz run, the package) and counts it as one.
@@ -98,14 +100,12 @@ package_is_sound() { # build dir
     echo "package: $deb, lintian without errors, the packaged program says '$said'"
 }
 
-# The Linux build the tests run in.
-ci_options=(-DCMAKE_BUILD_TYPE=Release -DOVERLAP_WERROR=ON -DOVERLAP_E2E_TESTS=ON)
-
-configure_and_build() { # build dir, then extra CMake arguments
-    local dir=$1
+# Configures and builds a preset of CMakePresets.json, in build/<preset> (build/web for both
+# of the browser's); extra CMake arguments follow.
+build_preset() { # preset, then extra CMake arguments
+    local preset=$1
     shift
-    cmake -S . -B "$dir" -G Ninja "$@"
-    cmake --build "$dir" --parallel "$jobs"
+    cmake --preset "$preset" "$@" && cmake --build --preset "$preset" --parallel "$jobs"
 }
 
 # A Qt built for another platform, given as a folder (source) holding its tarball (the
@@ -114,19 +114,18 @@ prebuilt_qt_found() { # source, tarball glob, marker
     compgen -G "$1/$2" >/dev/null || [ -f "$1/$3" ]
 }
 
-# Where that Qt is, unpacked into build/ as folder if it came as a tarball.
-prebuilt_qt() { # source, tarball glob, marker, folder
+# Puts that Qt where the presets look for it, build/<folder>: unpacked there from the
+# tarball, or a link to the unpacked tree.
+place_prebuilt_qt() { # source, tarball glob, marker, folder
     local tarball
+    [ -f "build/$4/$3" ] && return
+    mkdir -p build
     if [ -f "$1/$3" ]; then
-        (cd "$1" && pwd)
-        return
-    fi
-    if [ ! -f "build/$4/$3" ]; then
-        mkdir -p build
+        ln -sfn "$(cd "$1" && pwd)" "build/$4"
+    else
         tarball=$(compgen -G "$1/$2" | head -n 1)
         tar -xJf "$tarball" -C build
     fi
-    echo "$PWD/build/$4"
 }
 
 # Windows: Debian's MinGW-w64 and Qt's host tools build it, NSIS packs it; its tests run
@@ -137,23 +136,10 @@ windows_test_packages=(googletest wine wine64 fonts-wine unzip xvfb xauth xdotoo
 # Qt for Windows, prebuilt (tools/build-qt-mingw.sh makes it): a folder holding its tarball
 # or the unpacked tree itself.
 qt_mingw_source=${OVERLAP_QT_MINGW:-../shared/qt6-mingw}
-windows_toolchain=$PWD/cmake/mingw-w64.cmake
-
 qt_mingw=("$qt_mingw_source" "qt6-mingw-*.tar.xz" bin/Qt6Core.dll qt6-mingw)
 
 qt_mingw_found() {
     prebuilt_qt_found "${qt_mingw[@]:0:3}"
-}
-
-# Cross-builds in the folder given, with Qt for Windows (unpacked into build/ where it is a
-# tarball) and whatever else CMake should find in the prefixes given; extra CMake arguments
-# follow.
-build_windows() { # build dir, prefixes ("a;b" or empty), then extra CMake arguments
-    local dir=$1 prefixes=$2 qt
-    shift 2
-    qt=$(prebuilt_qt "${qt_mingw[@]}")
-    configure_and_build "$dir" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" -DCMAKE_PREFIX_PATH="$qt${prefixes:+;$prefixes}" "$@"
 }
 
 # GoogleTest for the Windows tests, built from Debian's sources with the cross compiler.
@@ -161,29 +147,30 @@ build_windows_googletest() {
     local gtest=$PWD/build/windows-googletest
     [ -f "$gtest/lib/libgtest.a" ] && return
     cmake -S /usr/src/googletest -B "$gtest/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest"
-    cmake --build "$gtest/build" --parallel "$jobs"
-    cmake --install "$gtest/build" >/dev/null
+        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DBUILD_GMOCK=OFF \
+        -DCMAKE_INSTALL_PREFIX="$gtest" &&
+        cmake --build "$gtest/build" --parallel "$jobs" &&
+        cmake --install "$gtest/build" >/dev/null
 }
 
-# The Windows part of the test command, where Qt for Windows is found: the build with its
-# tests in build/windows-ci, run under Wine on an X server of their own (unit, window,
-# end-to-end, packages). The end-to-end test's driver comes from the Linux build in build/ci.
+# The Windows part of the test command, where Qt for Windows is found: the preset
+# windows-ci, run under Wine on an X server of its own (unit, window, end-to-end, packages).
+# The end-to-end test's driver comes from the Linux build in build/ci.
 windows_tests() {
     if ! qt_mingw_found; then
         echo "Windows: no Qt for Windows in $qt_mingw_source (OVERLAP_QT_MINGW):" \
             "the Windows build and its tests did not run"
         return
     fi
-    local start=$SECONDS dir=build/windows-ci
-    if ! build_windows_googletest || ! build_windows "$dir" "$PWD/build/windows-googletest" \
-        -DOVERLAP_WERROR=ON -DOVERLAP_TESTS=ON -DOVERLAP_WINE_E2E_DRIVER="$PWD/build/ci/tests/wine_e2e_test"; then
+    local start=$SECONDS
+    place_prebuilt_qt "${qt_mingw[@]}"
+    if ! build_windows_googletest || ! build_preset windows-ci; then
         echo "Windows: the build failed" >&2
         failed=$((failed + 1))
         return
     fi
-    run_ctest "$dir" xvfb-run -a -s "-screen 0 1024x768x24"
-    WINEPREFIX=$PWD/$dir/wineprefix wineserver -k 2>/dev/null || true
+    run_ctest windows-ci xvfb-run -a -s "-screen 0 1024x768x24"
+    WINEPREFIX=$PWD/build/windows-ci/wineprefix wineserver -k 2>/dev/null || true
     echo "Windows under Wine: built and tested in $((SECONDS - start)) s"
 }
 
@@ -194,23 +181,28 @@ web_test_packages=(googletest chromium tesseract-ocr tesseract-ocr-eng unzip)
 # Qt for WebAssembly, prebuilt (tools/build-qt-wasm.sh makes it): a folder holding its
 # tarball or the unpacked tree itself.
 qt_wasm_source=${OVERLAP_QT_WASM:-../shared/qt6-wasm}
-
 qt_wasm=("$qt_wasm_source" "qt6-wasm-*.tar.xz" bin/qt-cmake qt6-wasm)
 
 qt_wasm_found() {
     prebuilt_qt_found "${qt_wasm[@]:0:3}"
 }
 
-# Unpacks Qt for WebAssembly into build/, gives Debian's Emscripten the shape of folder Qt
-# looks for it in (build/emsdk), then builds build/web; extra CMake arguments follow.
-build_web() {
-    local qt emsdk=$PWD/build/emsdk
-    qt=$(prebuilt_qt "${qt_wasm[@]}")
-    [ -f "$emsdk/.emscripten" ] || tools/emsdk-folder.sh "$emsdk"
-    # Emscripten's JavaScript optimizer needs Debian's acorn, which another node misses.
-    EMSDK=$emsdk NODE_PATH=/usr/share/nodejs "$qt/bin/qt-cmake" -S . -B build/web -G Ninja \
-        -DCMAKE_BUILD_TYPE=Release -DOVERLAP_BENCH=OFF "$@" &&
-        EMSDK=$emsdk NODE_PATH=/usr/share/nodejs cmake --build build/web --parallel "$jobs"
+# Qt for WebAssembly in build/qt6-wasm, and Debian's Emscripten in the shape of folder Qt
+# looks for it in (build/emsdk), where the web presets find them.
+place_web_tools() {
+    place_prebuilt_qt "${qt_wasm[@]}"
+    [ -f build/emsdk/.emscripten ] || tools/emsdk-folder.sh "$PWD/build/emsdk"
+}
+
+# GoogleTest for the page's unit tests, from Debian's sources with Emscripten.
+build_web_googletest() {
+    local gtest=$PWD/build/web-googletest
+    [ -f "$gtest/lib/libgtest.a" ] && return
+    EMSDK=$PWD/build/emsdk emcmake cmake -S /usr/src/googletest -B "$gtest/build" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest" \
+        -DCMAKE_CXX_FLAGS=-fexceptions &&
+        cmake --build "$gtest/build" --parallel "$jobs" &&
+        cmake --install "$gtest/build" >/dev/null
 }
 
 # The page's zip, made and unpacked apart, served as it is and shown: the golden sequence.
@@ -227,8 +219,8 @@ web_package_is_sound() {
     return $status
 }
 
-# The browser part of the test command, where Qt for WebAssembly is found: the page and its
-# tests in headless Chromium, and its zip.
+# The browser part of the test command, where Qt for WebAssembly is found: the preset
+# web-ci, its tests in Node.js and headless Chromium, and its zip.
 web_tests() {
     if ! qt_wasm_found; then
         echo "Web: no Qt for WebAssembly in $qt_wasm_source (OVERLAP_QT_WASM): the browser" \
@@ -236,26 +228,19 @@ web_tests() {
         skipped=$((skipped + 1))
         return
     fi
-    local start=$SECONDS gtest=$PWD/build/web-googletest
-    # GoogleTest for the page's unit tests, from Debian's sources with Emscripten.
-    if [ ! -f "$gtest/lib/libgtest.a" ]; then
-        emcmake cmake -S /usr/src/googletest -B "$gtest/build" -G Ninja \
-            -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest" \
-            -DCMAKE_CXX_FLAGS=-fexceptions &&
-            cmake --build "$gtest/build" --parallel "$jobs" &&
-            cmake --install "$gtest/build" >/dev/null || {
-            echo "Web: GoogleTest did not build for the page" >&2
-            failed=$((failed + 1))
-            return
-        }
+    local start=$SECONDS
+    place_web_tools
+    if ! build_web_googletest; then
+        echo "Web: GoogleTest did not build for the page" >&2
+        failed=$((failed + 1))
+        return
     fi
-    if ! build_web -DOVERLAP_WERROR=ON -DGTest_DIR="$gtest/lib/cmake/GTest" \
-        -DOVERLAP_SCREEN_PICTURES="$PWD/build/ci/tests/screen_pictures"; then
+    if ! build_preset web-ci; then
         echo "Web: the build failed" >&2
         failed=$((failed + 1))
         return
     fi
-    run_ctest build/web
+    run_ctest web-ci
     count_check web_package_is_sound
     echo "Web: built and tested in $((SECONDS - start)) s"
 }
@@ -263,20 +248,18 @@ web_tests() {
 case "$mode" in
 run)
     install_missing "${run_packages[@]}"
-    configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DOVERLAP_TESTS=OFF \
-        -DOVERLAP_BENCH=OFF
+    build_preset release
     exec build/release/src/overlap
     ;;
 test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     ! qt_mingw_found || install_missing "${windows_packages[@]}" "${windows_test_packages[@]}"
     ! qt_wasm_found || install_missing "${web_packages[@]}" "${web_test_packages[@]}"
-    configure_and_build build/ci "${ci_options[@]}"
-    run_ctest build/ci
+    build_preset ci
+    run_ctest ci
     count_check package_is_sound build/ci
-    configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVERLAP_WERROR=ON \
-        -DOVERLAP_SANITIZE=ON -DOVERLAP_E2E_TESTS=ON
-    run_ctest build/sanitize env LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+    build_preset sanitize
+    run_ctest sanitize
     count_check fuzz/run.sh 60 # a minute of fuzzing
     web_tests
     windows_tests
@@ -289,21 +272,11 @@ windows)
         exit 1
     }
     install_missing "${run_packages[@]}" "${windows_packages[@]}"
-    build_windows build/windows "" -DOVERLAP_TESTS=OFF -DOVERLAP_BENCH=OFF
+    place_prebuilt_qt "${qt_mingw[@]}"
+    build_preset windows
     rm -rf build/windows/package
     cpack --config build/windows/CPackConfig.cmake -B build/windows/package
     ls -l build/windows/overlap.exe build/windows/package/overlap-*-win64.*
-    ;;
-web)
-    qt_wasm_found || {
-        echo "No Qt for WebAssembly in $qt_wasm_source: set OVERLAP_QT_WASM" >&2
-        exit 1
-    }
-    install_missing "${run_packages[@]}" "${web_packages[@]}"
-    build_web -DOVERLAP_TESTS=OFF
-    rm -rf build/web/package
-    cpack --config build/web/CPackConfig.cmake -B build/web/package
-    ls -l build/web/overlap.html build/web/overlap.wasm build/web/package/overlap-*-web.zip
     ;;
 windows-test)
     qt_mingw_found || {
@@ -313,11 +286,23 @@ windows-test)
     install_missing "${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" \
         "${windows_test_packages[@]}"
     # Of the Linux build, only the driver of the end-to-end test under Wine.
-    cmake -S . -B build/ci -G Ninja "${ci_options[@]}"
-    cmake --build build/ci --parallel "$jobs" --target wine_e2e_test
+    cmake --preset ci
+    cmake --build --preset ci --parallel "$jobs" --target wine_e2e_test
     windows_tests
     echo "total: $passed passed, $failed failed, $skipped skipped"
     [ "$failed" -eq 0 ]
+    ;;
+web)
+    qt_wasm_found || {
+        echo "No Qt for WebAssembly in $qt_wasm_source: set OVERLAP_QT_WASM" >&2
+        exit 1
+    }
+    install_missing "${run_packages[@]}" "${web_packages[@]}"
+    place_web_tools
+    build_preset web
+    rm -rf build/web/package
+    cpack --config build/web/CPackConfig.cmake -B build/web/package
+    ls -l build/web/overlap.html build/web/overlap.wasm build/web/package/overlap-*-web.zip
     ;;
 *)
     echo "usage: $0 run|test|windows|windows-test|web" >&2

@@ -71,7 +71,7 @@ def ratio(a, b):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--build", default="build/release")
+    parser.add_argument("--build", default="build/bench")
     parser.add_argument("--sizes", default="1000,10000,30000,100000")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--pause", type=float, default=3.0)

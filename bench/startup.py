@@ -55,7 +55,7 @@ def sample(driver, command, environment):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--build", default="build/release")
+    parser.add_argument("--build", default="build/bench")
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--pause", type=float, default=0.3)
     parser.add_argument("--smoke", action="store_true")

@@ -47,7 +47,7 @@ def overlap_ms(driver, program, n, runs):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--linux", default="build/linux")
+    parser.add_argument("--linux", default="build/bench")
     parser.add_argument("--windows", default="build/windows")
     parser.add_argument("--sizes", default="10000,100000")
     parser.add_argument("--runs", type=int, default=3)

@@ -11,10 +11,6 @@ add_link_options(-fexceptions)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 set(CMAKE_INSTALL_BINDIR .)
 
-# The page's memory, capped as a desktop's would be: past this a command fails with the box,
-# as on the desktop, instead of the tab growing until the browser kills it.
-set(OVERLAP_WEB_MEMORY 512MB CACHE STRING "The most memory the page may grow to")
-
 function(overlap_web_page target)
     target_link_options(${target} PRIVATE "SHELL:-s MAXIMUM_MEMORY=${OVERLAP_WEB_MEMORY}")
     # Qt writes a page of its own beside the program; this one replaces it, framing the

@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # Builds the scene fuzzer with clang and runs it for SECONDS (default 60) on the seed corpus.
-# Exits non-zero when it finds a failure; the input is left in build-fuzz/findings/ and
+# Exits non-zero when it finds a failure; the input is left in build/fuzz/findings/ and
 # belongs in fuzz/corpus/ once the fault is fixed, so that every later run replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-build=build-fuzz
+build=build/fuzz
 
-CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DOVERLAP_FUZZ=ON -DOVERLAP_WERROR=ON -DOVERLAP_TESTS=OFF -DOVERLAP_BENCH=OFF >/dev/null
-cmake --build "$build" --target scene_fuzz --parallel 2
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --parallel 2
 
 # New inputs go to a scratch copy so the corpus in the repository stays small.
 work=$build/corpus

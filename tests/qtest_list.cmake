@@ -65,12 +65,13 @@ if(emulator)
     endforeach()
     string(APPEND content "add_test([==[${name}]==] ${command})\n"
                           "set_tests_properties([==[${name}]==] PROPERTIES "
-                          "FIXTURES_SETUP [==[${name}]==] ${properties})\n")
+                          "LABELS [==[${label}]==] FIXTURES_SETUP [==[${name}]==] ${properties})\n")
     foreach(case IN LISTS cases)
         string(APPEND content "add_test([==[${name}.${case}]==] [==[${case_script}]==] --row "
                               "[==[${log}]==] [==[${case}]==])\n"
                               "set_tests_properties([==[${name}.${case}]==] PROPERTIES "
-                              "SKIP_RETURN_CODE 77 FIXTURES_REQUIRED [==[${name}]==])\n")
+                              "LABELS [==[${label}]==] SKIP_RETURN_CODE 77 "
+                              "FIXTURES_REQUIRED [==[${name}]==])\n")
     endforeach()
 else()
     # Elsewhere each function or row runs as a process of its own, with XVFB on an X server of
@@ -86,7 +87,7 @@ else()
         string(APPEND content "add_test([==[${name}.${case}]==] [==[${case_script}]==] ${launcher} "
                               "[==[${program}]==] [==[${case}]==])\n"
                               "set_tests_properties([==[${name}.${case}]==] PROPERTIES "
-                              "SKIP_RETURN_CODE 77 ${properties})\n")
+                              "LABELS [==[${label}]==] SKIP_RETURN_CODE 77 ${properties})\n")
     endforeach()
 endif()
 file(WRITE "${tests_file}" "${content}")

@@ -3,11 +3,11 @@
 # What a program holds is listed (-datatags) when ctest starts, where the program runs: under
 # Wine for the Windows build, on the X server the Windows tests bring.
 #
-#   overlap_qtests(NAME TARGET target [FUNCTIONS function...]
+#   overlap_qtests(NAME TARGET target LABEL label [FUNCTIONS function...]
 #                  [XVFB "server arguments" DISPLAY_FROM number] [PROPERTIES name value...])
 #
 # The tests are NAME.function and NAME.function:tag, each run as `program function:tag`, a
-# process of its own. FUNCTIONS keeps only those functions. XVFB gives each test an X server
+# process of its own, each labelled LABEL. FUNCTIONS keeps only those functions. XVFB gives each test an X server
 # of its own (xvfb-run -a), searched for from DISPLAY_FROM plus the test's place in the list,
 # so that tests starting side by side do not take the same display number.
 #
@@ -17,7 +17,7 @@ set(OVERLAP_QTEST_CASE ${CMAKE_CURRENT_LIST_DIR}/qtest_case.sh)
 set(OVERLAP_QTEST_LIST ${CMAKE_CURRENT_LIST_DIR}/qtest_list.cmake)
 
 function(overlap_qtests name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TARGET;XVFB;DISPLAY_FROM" "FUNCTIONS;PROPERTIES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TARGET;LABEL;XVFB;DISPLAY_FROM" "FUNCTIONS;PROPERTIES")
     set(properties "")
     foreach(item IN LISTS arg_PROPERTIES)
         string(APPEND properties " [==[${item}]==]")
@@ -37,6 +37,7 @@ set(xvfb_run [==[${xvfb_run}]==])
 set(xvfb_server [==[${arg_XVFB}]==])
 set(display_from [==[${arg_DISPLAY_FROM}]==])
 set(properties [===[${properties}]===])
+set(label [==[${arg_LABEL}]==])
 set(case_script [==[${OVERLAP_QTEST_CASE}]==])
 set(cmake [==[${CMAKE_COMMAND}]==])
 set(tests_file [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake]==])

@@ -2,14 +2,12 @@
 # driven over the DevTools protocol and read from its screenshots with the Linux build's
 # screen_pictures (Debian: chromium tesseract-ocr, which reads the caption). Where a piece
 # is missing, each test says which and counts as skipped.
-set(OVERLAP_SCREEN_PICTURES "" CACHE FILEPATH
-    "The Linux build's screen_pictures, with which the browser's tests read their screenshots")
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 foreach(check golden keyboard mouse errorbox caption scale2)
     add_test(NAME web.${check}
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web_test.py ${check}
                      ${PROJECT_BINARY_DIR} "${OVERLAP_SCREEN_PICTURES}")
-    set_tests_properties(web.${check} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+    set_tests_properties(web.${check} PROPERTIES LABELS e2e TIMEOUT 300 SKIP_RETURN_CODE 77)
 endforeach()
 
 # The suites of the model, the scene's rules and its drawing, under Node.js as the page's
@@ -30,7 +28,7 @@ if(GTest_FOUND)
     set_target_properties(web_unit_tests PROPERTIES CROSSCOMPILING_EMULATOR
         "${CMAKE_CROSSCOMPILING_EMULATOR};${CMAKE_CURRENT_SOURCE_DIR}/web/run_module.js")
     gtest_discover_tests(web_unit_tests TEST_PREFIX web.unit. DISCOVERY_MODE PRE_TEST
-                         DISCOVERY_TIMEOUT 60)
+                         DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 else()
     message(STATUS "GoogleTest for the page not found (-DGTest_DIR): its unit tests left out")
 endif()

@@ -6,14 +6,12 @@ message(STATUS "Windows build: the tests of the Linux window system (e2e, comman
                "windowmanager, accessibility over AT-SPI) and of the installed Linux files are "
                "left out; e2e.wine, idle.wine and package.wine test the Windows program and "
                "packages")
-set(OVERLAP_WINE_E2E_DRIVER "" CACHE FILEPATH
-    "The Linux build's wine_e2e_test, which drives overlap.exe under Wine")
 find_program(XDOTOOL xdotool)
 if(OVERLAP_WINE_E2E_DRIVER AND EXISTS "${OVERLAP_WINE_E2E_DRIVER}" AND XDOTOOL)
     add_test(NAME e2e.wine COMMAND ${OVERLAP_WINE_E2E_DRIVER})
     set_tests_properties(e2e.wine PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=xcb;OVERLAP_EXECUTABLE=$<TARGET_FILE:overlap>;OVERLAP_WINE=${CMAKE_CROSSCOMPILING_EMULATOR}"
-        RUN_SERIAL TRUE TIMEOUT 300)
+        LABELS e2e RUN_SERIAL TRUE TIMEOUT 300)
 else()
     message(STATUS "End-to-end test under Wine left out: it needs xdotool and the Linux "
                    "build's wine_e2e_test (-DOVERLAP_WINE_E2E_DRIVER=<Linux build>/tests/wine_e2e_test)")
@@ -24,7 +22,7 @@ if(XDOTOOL)
     # most 50 ms over 5 s, a hundredth of the focused button's pulse under Windows' style.
     add_test(NAME idle.wine COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine_idle_test.sh
                                     ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:overlap> 50)
-    set_tests_properties(idle.wine PROPERTIES RUN_SERIAL TRUE TIMEOUT 180)
+    set_tests_properties(idle.wine PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 180)
 else()
     message(STATUS "Idle test under Wine left out: it needs xdotool")
 endif()
@@ -36,7 +34,7 @@ if(MAKENSIS AND UNZIP AND XDOTOOL)
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine_package_test.sh ${PROJECT_BINARY_DIR}
                      ${CMAKE_CROSSCOMPILING_EMULATOR} ${PROJECT_VERSION} ${CMAKE_OBJDUMP}
                      ${CMAKE_RC_COMPILER})
-    set_tests_properties(package.wine PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
+    set_tests_properties(package.wine PROPERTIES LABELS package RUN_SERIAL TRUE TIMEOUT 300)
 else()
     message(STATUS "Package test under Wine left out: it needs makensis, unzip and xdotool "
                    "(Debian: nsis unzip xdotool)")
