@@ -6,6 +6,11 @@ enable_language(RC)
 # printf as C99 has it (%zu, %lld), not as msvcrt.dll has it.
 add_compile_definitions(__USE_MINGW_ANSI_STDIO=1)
 
+# The mark the running program holds (src/platform) and the installer and uninstaller look
+# for. Global, not Local: they install for every user of the machine and may run elevated or
+# in another session, where a copy of the program another user runs still has the files open.
+set(OVERLAP_RUNNING_MARK "Global\\OverlapRunning")
+
 # Everything in one folder, as a Windows program is unpacked or installed: Qt finds its
 # plugins beside the program.
 set(CMAKE_INSTALL_BINDIR .)
@@ -79,6 +84,26 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/installer.nsh.in ${PROJECT_BINARY_DIR}/
 # A 64-bit installer for a 64-bit program, with what installer.nsh adds.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode\n!include \"${PROJECT_BINARY_DIR}/installer.nsh\"")
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro OverlapRegisterInstall")
+# CPack's installer runs the installed version's uninstaller first thing in its .onInit, and
+# its uninstaller has an un.onInit of its own: CPack's template, found first in the build
+# folder, has each of them wait for Overlap to be closed before it does anything else.
+file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in template)
+foreach(function IN ITEMS .onInit un.onInit)
+    set(start "\nFunction ${function}\n")
+    string(REPLACE "." "\\." pattern "${start}")
+    string(REGEX MATCHALL "${pattern}" found "${template}")
+    list(LENGTH found count)
+    if(NOT count EQUAL 1)
+        message(FATAL_ERROR "CPack's NSIS template has ${count} functions ${function}, not 1")
+    endif()
+    set(wait OverlapWaitsUntilClosed)
+    if(function MATCHES "^un[.]")
+        set(wait un.${wait})
+    endif()
+    string(REPLACE "${start}" "${start}  Call ${wait}\n" template "${template}")
+endforeach()
+file(WRITE ${PROJECT_BINARY_DIR}/nsis/NSIS.template.in "${template}")
+set(CPACK_MODULE_PATH ${PROJECT_BINARY_DIR}/nsis ${CMAKE_MODULE_PATH})
 # The NSIS script's quotes and backslashes reach it as written.
 set(CPACK_VERBATIM_VARIABLES ON)
 

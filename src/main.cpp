@@ -1,10 +1,12 @@
-// The entry: the command line, the application's name, version and desktop identity, the
-// settings that must precede the application (malloc's heaps, the scale), and the window.
+// The entry: the mark that the program runs, the command line, the application's name, version
+// and desktop identity, the settings that must precede the application (malloc's heaps, the
+// scale), and the window.
 
 #include "application.h"
 #include "displaycheck.h"
 #include "heaptuning.h"
 #include "mainwindow.h"
+#include "runningmark.h"
 #include "scalefactors.h"
 #include "terminaltext.h"
 #include "usermessage.h"
@@ -208,7 +210,8 @@ int run(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    platform::tuneHeap(); // before anything allocates much
+    platform::markRunning(); // the installer leaves the program's files alone meanwhile
+    platform::tuneHeap();    // before anything allocates much
     std::set_terminate(endForWantOfMemory);
     std::set_new_handler(Application::cannotGoOn); // until the window can report failures
     return run(argc, argv);

@@ -219,19 +219,8 @@ public:
         }
     }
 
-    // What the screen shows of a part of the window. Where the window is, is asked each
-    // time: a window manager may still move it after it first shows.
-    QImage grab(const QRect& part) const
-    {
-        // Under a window manager the window is framed, and xdotool would give the frame's
-        // corner instead.
-        const QPoint origin = server.client(window.toUInt()).topLeft();
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, origin.x() + part.x(), origin.y() + part.y(), part.width(),
-                         part.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
+    // What the screen shows of a part of the window.
+    QImage grab(const QRect& part) const { return server.grab(window.toUInt(), part); }
 
     // What the screen shows of another window of the program, inside its frame.
     QImage grabWindow(const QString& id) const

@@ -10,8 +10,10 @@
 # - the installer has a version resource with its copyright; it installs silently (/S) with
 #   Start-menu entries for the program and the notices, its size, version and folder in the
 #   Apps list; installed again, it stays in the folder the user chose; its program starts and
-#   shows Form1, and the silent uninstall leaves no file and no registry key behind, also
-#   from a folder of the user's choice inside a new one;
+#   shows Form1; while it runs, the uninstaller and the installer run again refuse with a
+#   non-zero status and change no file and no key; once it is closed, the silent uninstall
+#   leaves no file and no registry key behind, also from a folder of the user's choice inside
+#   a new one;
 # - the host's menus and desktop gain nothing from the installer's Start-menu entry: Wine's
 #   menu builder is off.
 # Usage: wine_package_test.sh BUILD_DIR WINE_RUN VERSION OBJDUMP WINDRES
@@ -48,19 +50,26 @@ listed=$(unzip -Z1 "$zip" | grep -v '/$' | sed "s|^overlap-$version-win64/||" | 
     fail "the zip holds: $(echo $listed)"
 echo "zip: $(echo $listed)"
 
-# Starts a Windows program, waits for its window Form1, closes it with Alt+F4 as a person
-# would, and wants exit status 0.
-starts_and_closes() { # program (Unix path)
-    local pid window status=0
+# The Windows program started, in started and shown, its window Form1.
+started=
+shown=
+
+# Starts a Windows program and waits for its window Form1.
+starts() { # program (Unix path)
     "$wine" "$1" &
-    pid=$!
-    window=$(form1_of "$pid")
-    if [ -z "$window" ]; then
-        kill "$pid" 2>/dev/null || true
+    started=$!
+    shown=$(form1_of "$started")
+    if [ -z "$shown" ]; then
+        kill "$started" 2>/dev/null || true
         fail "$1 shows no window Form1"
     fi
-    xdotool windowfocus --sync "$window" key alt+F4
-    wait "$pid" || status=$?
+}
+
+# Closes the program started with Alt+F4 as a person would, and wants exit status 0.
+closes() { # program (Unix path)
+    local status=0
+    xdotool windowfocus --sync "$shown" key alt+F4
+    wait "$started" || status=$?
     [ "$status" -eq 0 ] || fail "$1 ended with status $status when closed"
     echo "$1: Form1 shown, closed with status 0"
 }
@@ -70,7 +79,8 @@ starts_and_closes() { # program (Unix path)
 WINEPREFIX=$OVERLAP_WINEPREFIX wineserver -w
 
 unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked" "$host"' EXIT
+# A failure may leave the program running in the prefix; nothing else runs there.
+trap 'WINEPREFIX=$OVERLAP_WINEPREFIX wineserver -k 2>/dev/null; rm -rf "$unpacked" "$host"' EXIT
 unzip -q "$zip" -d "$unpacked"
 while IFS= read -r -d '' binary; do
     sections=$("$objdump" -h "$binary") || fail "objdump cannot read $binary"
@@ -100,7 +110,8 @@ for part in '"ProductVersion", "'"$version"'"' '"LegalCopyright", "Copyright '; 
     grep -qF "$part" <<<"$resources" || fail "the installer's version resource lacks $part"
 done
 echo "installer: version $version and its copyright in its version resource"
-starts_and_closes "$unpacked/overlap-$version-win64/overlap.exe"
+starts "$unpacked/overlap-$version-win64/overlap.exe"
+closes "$unpacked/overlap-$version-win64/overlap.exe"
 
 # What the prefix holds before the installer runs, to compare with after the uninstaller;
 # users/ holds Wine's own per-user folders, where the uninstaller runs from a temporary copy.
@@ -112,6 +123,45 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Overlap'
 listed() { # value name
     "$wine" reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' |
         sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
+}
+
+# What the installation is made of, to compare before and after: every file and folder
+# outside users/ and windows/ with its size and time, and the program's registry keys.
+installation() {
+    (cd "$drive_c" && find . \( -path ./users -o -path ./windows \) -prune -o \
+        -printf '%p %s %T@\n' | LC_ALL=C sort)
+    "$wine" reg query "$uninstall_key" /s 2>&1 | tr -d '\r'
+    "$wine" reg query 'HKLM\Software\Overlap' /s 2>&1 | tr -d '\r'
+}
+
+# While the program runs, neither the uninstaller nor the installer, run again as an upgrade
+# is (it would run the installed uninstaller first), changes anything: silent, each waits a
+# few seconds for the program to end, then gives up with a non-zero exit status. The
+# uninstaller runs in place (_?=) so that its status is its own, not that of the copy of
+# itself it would otherwise start and leave; NSIS reads the folder after _?= to the end of
+# the line unquoted, and Wine quotes an argument with a space: the folder's short name has
+# none.
+refuse_while_running() { # Windows folder, Unix folder
+    local folder installed=$2 row name state status
+    folder=$("$wine" winepath -s "$1" | tr -d '\r')
+    local rows=("the uninstaller|$installed/Uninstall.exe|/S|_?=$folder"
+        "the installer, run again|$installer|/S")
+    # Form1 shows after the program has marked itself running, its first step.
+    starts "$installed/overlap.exe"
+    state=$(installation)
+    for row in "${rows[@]}"; do
+        IFS='|' read -r -a cells <<<"$row"
+        name=${cells[0]}
+        status=0
+        "$wine" "${cells[@]:1}" || status=$?
+        [ "$status" -ne 0 ] || fail "$name ended with status 0 while the program runs"
+        [ "$(installation)" = "$state" ] ||
+            fail "$name changed the installation while the program runs:" \
+                "$(diff <(echo "$state") <(installation))"
+        kill -0 "$started" 2>/dev/null || fail "the program ended while $name ran"
+        echo "$name, while the program runs: status $status, nothing changed"
+    done
+    closes "$installed/overlap.exe"
 }
 
 # Installs silently into the folder given (Windows path, and Unix path beside it), checks what
@@ -155,7 +205,7 @@ installs_and_uninstalls() { # Windows folder or "" for the default, Unix folder
     echo "Apps list: version $version, folder $(listed InstallLocation), $((size)) KiB"
     host_entries=$(cd "$host" && find . -mindepth 1)
     [ -z "$host_entries" ] || fail "Wine's menu builder made host entries: $host_entries"
-    starts_and_closes "$installed/overlap.exe"
+    refuse_while_running "${target:-C:\Program Files\Overlap}" "$installed"
 
     # The uninstaller copies itself away and returns at once; Wine's server waits for it.
     "$wine" "$installed/Uninstall.exe" /S

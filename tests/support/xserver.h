@@ -3,7 +3,11 @@
 // A connection of the tests' own to the X server, to look at windows as a window manager
 // does and to send what a window manager sends.
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QRect>
+#include <QScreen>
 #include <QSize>
 #include <cstdint>
 #include <cstdlib>
@@ -90,6 +94,19 @@ public:
                            geometry->height + 2 * geometry->border_width);
         std::free(geometry);
         return result;
+    }
+
+    // What the screen shows of a part of the window's client area. Where the window is, is
+    // asked each time: a window manager may still move it after it first shows, and frames it,
+    // whose corner xdotool would give instead.
+    QImage grab(xcb_window_t window, const QRect& part) const
+    {
+        const QPoint origin = client(window).topLeft();
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, origin.x() + part.x(), origin.y() + part.y(), part.width(),
+                         part.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
 
     // What a window manager sends when the user closes a window; checked, so that the server

@@ -1,0 +1,7 @@
+#include "runningmark.h"
+
+namespace platform {
+
+void markRunning() noexcept {}
+
+} // namespace platform
