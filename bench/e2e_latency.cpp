@@ -65,10 +65,14 @@ public:
         process.waitForFinished();
     }
 
-    // The count per click to 50: the scroll bar is third after "Rechtecke erstellen".
+    // The count per click to 50, on the scroll bar.
     void fiftyPerClick()
     {
-        answers({"windowfocus", "--sync", id, "key", "Tab", "Tab", "Tab", "End"});
+        const int tabs =
+            Layout::tabsBetween(Layout::Control::CreateButton, Layout::Control::CountBar);
+        answers(QStringList{"windowfocus", "--sync", id, "key"} +
+                    QStringList(tabs, QStringLiteral("Tab"))
+                << "End");
     }
 
     void clicks(QPoint button, int times)

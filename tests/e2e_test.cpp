@@ -5,10 +5,8 @@
 #include "contrast.h"
 #include "expectedpicture.h"
 #include "layout.h"
-#include "screenwait.h"
+#include "realprogram.h"
 #include "windowmanager.h"
-#include "xdotool.h"
-#include "xserver.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -59,7 +57,7 @@ bool drawnAsAControl(const QImage& picture)
 }
 
 // One run of the program, seen from outside.
-class Program {
+class Program : public RealProgram {
 public:
     bool start(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
                const QStringList& arguments = {})
@@ -68,11 +66,8 @@ public:
         if (!standardError.open())
             return false;
         process.setStandardErrorFile(standardError.fileName());
-        const auto found = startForm1(process, arguments);
-        if (!found)
-            return false;
-        window = *found;
-        return !server.client(window.toUInt()).isEmpty() && readyForFailures();
+        process.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), arguments);
+        return process.waitForStarted() && showsForm1() && readyForFailures();
     }
 
     bool click(QPoint at, int times = 1)
@@ -83,15 +78,9 @@ public:
             .has_value();
     }
 
-    bool keys(const QStringList& names)
-    {
-        return xdotool(QStringList{"windowfocus", "--sync", window, "key"} + names).has_value();
-    }
-
     bool shows(const QImage& expected, const char* step)
     {
-        return comesToShow([this] { return drawingArea(); }, expected,
-                           QStringLiteral("e2e-") + QLatin1String(step));
+        return RealProgram::shows(expected, QStringLiteral("e2e-") + QLatin1String(step));
     }
 
     // The first create and overlap, and the whole drawing area shows their result.
@@ -143,17 +132,11 @@ public:
     // last: a memory limit set before then would leave the box unmade.
     bool readyForFailures() const
     {
-        return searchUntilFound(
-                   {"--all", "--pid", QString::number(process.processId()), "--name", "^overlap$"})
-            .has_value();
+        return windowTitled(QStringLiteral("overlap"), 60000, false).has_value();
     }
 
     // The error box on the screen: a visible window of the program titled with its name.
-    std::optional<QString> errorBox() const
-    {
-        return xdotool({"search", "--all", "--onlyvisible", "--pid",
-                        QString::number(process.processId()), "--name", "^overlap$"});
-    }
+    std::optional<QString> errorBox() const { return windowTitled(QStringLiteral("overlap")); }
 
     // What a command under a memory limit came to: it failed and the failure was reported,
     // in the error box, answered as above, or, when not even the box could be shown, on
@@ -174,8 +157,6 @@ public:
         }
         return Outcome::Neither;
     }
-
-    bool running() const { return process.state() == QProcess::Running; }
 
     // Starts the count of the failing allocator the program was started with, if any
     // (tests/support/failnthnew.cpp).
@@ -198,29 +179,11 @@ public:
                (process.exitStatus() == QProcess::CrashExit ? " (crashed); " : "; ") + said;
     }
 
-    bool closeAndExitsWithZero()
-    {
-        server.sendCloseRequest(window.toUInt());
-        return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
-               process.exitCode() == 0;
-    }
-
     qint64 addressSpaceInUse() const { return memoryStatus("VmSize:"); }
     qint64 peakAddressSpace() const { return memoryStatus("VmPeak:"); }
 
     bool limitAddressSpace(qint64 bytes) { return prlimit(QStringLiteral("--as=%1:").arg(bytes)); }
     bool liftAddressSpaceLimit() { return prlimit(QStringLiteral("--as=unlimited:")); }
-
-    ~Program()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-
-    // What the screen shows of a part of the window.
-    QImage grab(const QRect& part) const { return server.grab(window.toUInt(), part); }
 
     // What the screen shows of another window of the program, inside its frame.
     QImage grabWindow(const QString& id) const
@@ -242,13 +205,8 @@ public:
         return true;
     }
 
-    QProcess process;
-    QString window;
-
 private:
-    XServer server;
     QTemporaryFile standardError; // read from a file, whole, at every look
-    QImage drawingArea() const { return grab(DrawingArea); }
 
     qint64 memoryStatus(const char* field) const
     {
@@ -322,7 +280,7 @@ const ExpectedPicture& builtThen(const std::vector<Step>& steps)
 // click waits for its batch on the screen, as a person watching would.
 bool buildTenThousand(Program& program, bool watching)
 {
-    if (!program.keys({"Tab", "Tab", "Tab", "End"}))
+    if (!program.keys(tabsFrom(Layout::Control::CreateButton, Layout::Control::CountBar) << "End"))
         return false;
     if (!watching)
         return program.click(CreateButton, BuildClicks) &&
@@ -528,7 +486,9 @@ private slots:
                 program.emplace();
                 expected.emplace();
                 QVERIFY(program->start());
-                QVERIFY(program->keys({"Tab", "Tab", "Tab", "End"})); // fifty per click
+                QVERIFY(program->keys(tabsFrom(Layout::Control::CreateButton,
+                                               Layout::Control::CountBar)
+                                      << "End")); // fifty per click
             }
             if (createClicks > 0) {
                 QVERIFY(program->click(CreateButton, createClicks));
@@ -658,7 +618,9 @@ private slots:
                     QFAIL(where + program.condition());
                 }
             }
-            QVERIFY(program.keys({"Tab", "Right", "Left", "Tab", "Tab", "Tab"}));
+            QVERIFY(program.keys(
+                QStringList{"Tab", "Right", "Left"} +
+                tabsFrom(Layout::Control::DeleteButton, Layout::Control::CreateButton)));
             QVERIFY2(program.running(),
                      "round " + QByteArray::number(round) + ", keys: " + program.condition());
         }
@@ -747,7 +709,8 @@ private slots:
         Program program;
         QVERIFY(program.start());
         ExpectedPicture expected;
-        QVERIFY(program.keys({"Tab", "Tab", "Tab", "End"}));
+        QVERIFY(program.keys(tabsFrom(Layout::Control::CreateButton, Layout::Control::CountBar)
+                             << "End"));
         auto shows = [&](const char* name) { return program.shows(expected.image(), name); };
         auto build = [&] {
             expected.createBurst(BuildClicks, BuildCount);

@@ -6,9 +6,7 @@
 
 #include "expectedpicture.h"
 #include "layout.h"
-#include "screenwait.h"
-#include "xdotool.h"
-#include "xserver.h"
+#include "realprogram.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,16 +16,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <optional>
 
 namespace {
 
-constexpr QRect DrawingArea = Layout::ImagePaint;
-
-// A window of the program under Wine. Wine's windows carry the Unix process id of the
-// program, which is the one started here: the command that runs it ends in exec.
-class WineProgram {
+// The program under Wine. Wine's windows carry the Unix process id of the program, which is
+// the one started here: the command that runs it ends in exec.
+class WineProgram : public RealProgram {
 public:
+    WineProgram() { keyDelay = 50; }
+
     bool start(const QStringList& arguments = {},
                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
@@ -47,88 +44,14 @@ public:
                       QStringList{"start", "/wait", "/unix",
                                   QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE"))} +
                           arguments);
-        ownWindows = false;
+        windowsCarryItsId = false;
         return process.waitForStarted();
-    }
-
-    // Asked again while the program runs: Wine makes and destroys windows while it starts,
-    // and xdotool gives up on one that goes while it looks.
-    bool showsForm1()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (running() && timer.elapsed() < 120000) {
-            if (const auto found = form1Of(process.processId())) {
-                window = *found;
-                return !server.client(window.toUInt()).isEmpty();
-            }
-            QTest::qWait(500);
-        }
-        return false;
-    }
-
-    // A visible window of the program titled exactly so, waited for.
-    std::optional<QString> windowTitled(const QString& title, int milliseconds = 60000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (running() && timer.elapsed() < milliseconds) {
-            QStringList search = {"search", "--all", "--onlyvisible", "--name",
-                                  QStringLiteral("^%1$").arg(title)};
-            if (ownWindows)
-                search << "--pid" << QString::number(process.processId());
-            const auto found = xdotool(search);
-            if (found && !found->isEmpty())
-                return found->split(u'\n').first();
-            QTest::qWait(100);
-        }
-        return std::nullopt;
-    }
-
-    bool keys(const QStringList& names)
-    {
-        return xdotool(QStringList{"windowfocus", "--sync", window, "key", "--delay", "50"} + names)
-            .has_value();
     }
 
     bool shows(const QImage& expected, const char* step)
     {
-        return comesToShow([this] { return grab(DrawingArea); }, expected,
-                           QStringLiteral("wine-") + QLatin1String(step));
+        return RealProgram::shows(expected, QStringLiteral("wine-") + QLatin1String(step));
     }
-
-    // A place of the window's client area, as the screen shows it.
-    QImage grab(const QRect& place) const { return server.grab(window.toUInt(), place); }
-
-    bool running() const { return process.state() == QProcess::Running; }
-
-    // What the window manager sends when the window's close button is clicked.
-    bool closeAndExitsWithZero()
-    {
-        server.sendCloseRequest(window.toUInt());
-        return endsWith(0);
-    }
-
-    bool endsWith(int exitCode)
-    {
-        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
-               process.exitCode() == exitCode;
-    }
-
-    ~WineProgram()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-
-    QProcess process;
-    QString window;
-    bool ownWindows = true; // the windows carry the process id of the command started
-
-private:
-    XServer server;
 };
 
 // Where a caption's ink lies in a picture of its place: the pixels that differ clearly from
@@ -221,7 +144,7 @@ private slots:
     {
         WineProgram program;
         QVERIFY(program.start());
-        QVERIFY2(program.showsForm1(), "the window Form1 appears");
+        QVERIFY2(program.showsForm1(120000), "the window Form1 appears");
         ExpectedPicture expected;
 
         const QImage black = ExpectedPicture::beforeAnyCommand();
@@ -233,10 +156,18 @@ private slots:
             std::function<void()> step;
         } steps[] = {
             {"create", {"space"}, [&] { expected.create(10); }},
-            {"overlap", {"Tab", "Tab", "space"}, [&] { expected.overlap(); }},
-            {"create-again", {"Tab", "Tab", "space"}, [&] { expected.create(10); }},
-            {"delete", {"Tab", "space"}, [&] { expected.remove(); }},
-            {"create-after-delete", {"Tab", "Tab", "Tab", "space"}, [&] { expected.create(10); }},
+            {"overlap",
+             tabsFrom(Layout::Control::CreateButton, Layout::Control::OverlapButton) << "space",
+             [&] { expected.overlap(); }},
+            {"create-again",
+             tabsFrom(Layout::Control::OverlapButton, Layout::Control::CreateButton) << "space",
+             [&] { expected.create(10); }},
+            {"delete",
+             tabsFrom(Layout::Control::CreateButton, Layout::Control::DeleteButton) << "space",
+             [&] { expected.remove(); }},
+            {"create-after-delete",
+             tabsFrom(Layout::Control::DeleteButton, Layout::Control::CreateButton) << "space",
+             [&] { expected.create(10); }},
         };
         for (const auto& s : steps) {
             QVERIFY2(program.keys(s.keys), s.name);
@@ -269,7 +200,7 @@ private slots:
         }
         WineProgram program;
         QVERIFY(program.start({}, environment));
-        QVERIFY2(program.showsForm1(), "the window Form1 appears");
+        QVERIFY2(program.showsForm1(120000), "the window Form1 appears");
         if (!withTahoma)
             QVERIFY2(QDir(prefix + QStringLiteral("/drive_c/windows/Fonts"))
                          .entryList({QStringLiteral("tahoma*")})
@@ -280,7 +211,9 @@ private slots:
         ExpectedPicture expected;
         expected.create(10);
         expected.overlap();
-        QVERIFY(program.keys({"space", "Tab", "Tab", "space"}));
+        QVERIFY(program.keys(QStringList{"space"} + tabsFrom(Layout::Control::CreateButton,
+                                                             Layout::Control::OverlapButton)
+                             << "space"));
         QVERIFY2(program.shows(expected.image(), "captions"), "created and overlapped");
         // Wider than high, where one digit is higher than wide.
         const auto sumShown = [&] {
@@ -316,9 +249,9 @@ private slots:
         QFETCH(int, exitCode);
         WineProgram program;
         QVERIFY(program.startFromTheDesktop(arguments));
-        const auto box = program.windowTitled(QStringLiteral("overlap"));
+        const auto box = program.windowTitled(QStringLiteral("overlap"), 60000);
         QVERIFY2(box, "a message box titled overlap appears");
-        QVERIFY2(!program.windowTitled(QStringLiteral("Form1"), 0), "and no window");
+        QVERIFY2(!program.windowTitled(QStringLiteral("Form1")), "and no window");
         QVERIFY(xdotool({"windowfocus", "--sync", *box, "key", "Return"}));
         QVERIFY2(program.endsWith(exitCode), "answered, the box ends the program");
     }

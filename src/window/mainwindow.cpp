@@ -106,9 +106,13 @@ TForm1::TForm1(QWidget* parent)
     keepArrows();
     keepButtonsStill();
 
-    setTabOrder(Button_createRecht, Button_delete);
-    setTabOrder(Button_delete, Button_Overlap);
-    setTabOrder(Button_Overlap, ScrollBar_Numbers);
+    QWidget* previous = nullptr;
+    for (const Layout::Control control : Layout::TabOrder) {
+        QWidget* next = widgetOf(control);
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
+    }
 
     // Screen readers announce each value with the caption that names it.
     Label1->setBuddy(ScrollBar_Numbers);
@@ -186,6 +190,21 @@ QSize TForm1::fittingSize() const
     // On a smaller screen the window is as large as the screen allows, and its scroll bars
     // reach what lies beyond.
     return Layout::Window.boundedTo(screen()->availableGeometry().size());
+}
+
+QWidget* TForm1::widgetOf(Layout::Control control) const
+{
+    switch (control) {
+    case Layout::Control::CreateButton:
+        return Button_createRecht;
+    case Layout::Control::DeleteButton:
+        return Button_delete;
+    case Layout::Control::OverlapButton:
+        return Button_Overlap;
+    case Layout::Control::CountBar:
+        return ScrollBar_Numbers;
+    }
+    return nullptr;
 }
 
 void TForm1::keepArrows()

@@ -3,6 +3,7 @@
 // The main window TForm1.
 
 #include "commandrunner.h"
+#include "layout.h"
 #include "scene.h"
 #include "sceneview.h"
 
@@ -48,6 +49,7 @@ private:
 
     QSize fittingSize() const; // the stored outer size, within the screen
     void revealFocus();
+    QWidget* widgetOf(Layout::Control control) const;
     void keepArrows();
     void keepButtonsStill();
     void fitCaptions();

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <functional>
 #include <optional>
 
 // Runs a tool to its end: its standard output, trimmed, or nothing when it fails or has not
@@ -32,30 +33,44 @@ inline std::optional<QString> xdotool(const QStringList& arguments, int timeout 
     return runTool(QStringLiteral("xdotool"), arguments, timeout);
 }
 
-// The windows a search finds, asked again until there is one or a minute has passed. Each
-// search is given up after a few seconds, so that one stuck search cannot use up the whole
-// wait, as xdotool's own --sync once did under load while the program ran.
-inline std::optional<QString> searchUntilFound(const QStringList& search)
+// Which windows a search looks for: those titled exactly so, of the process pid (0: of any
+// process), shown ones only unless told.
+struct WindowWanted {
+    QString title;
+    qint64 pid = 0;
+    bool shownOnly = true;
+};
+
+// The first window wanted, looked for again until there is one, milliseconds have passed
+// (at least one look) or worthIt says to stop. Each look is given up after a few seconds,
+// so that one stuck search cannot use up the whole wait, as xdotool's own --sync once did
+// under load while the program ran.
+inline std::optional<QString> findWindow(
+    const WindowWanted& wanted, int milliseconds = 60000,
+    const std::function<bool()>& worthIt = [] { return true; })
 {
+    QStringList search = {"search", "--all"};
+    if (wanted.shownOnly)
+        search << "--onlyvisible";
+    if (wanted.pid != 0)
+        search << "--pid" << QString::number(wanted.pid);
+    search << "--name" << QStringLiteral("^%1$").arg(wanted.title);
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 60000) {
-        const auto found = xdotool(QStringList{"search"} + search, 5000);
+    for (;;) {
+        const auto found = xdotool(search, 5000);
         if (found && !found->isEmpty())
-            return found;
+            return found->split(u'\n').first();
+        if (timer.elapsed() >= milliseconds || !worthIt())
+            return std::nullopt;
         QThread::msleep(100);
     }
-    return std::nullopt;
 }
 
 // The window "Form1" of the process, waited for until it is shown.
 inline std::optional<QString> form1Of(qint64 pid)
 {
-    const auto found = searchUntilFound(
-        {"--all", "--onlyvisible", "--pid", QString::number(pid), "--name", "^Form1$"});
-    if (!found)
-        return std::nullopt;
-    return found->split(u'\n').first();
+    return findWindow({QStringLiteral("Form1"), pid});
 }
 
 // Starts program (by default the one OVERLAP_EXECUTABLE names) in process, set up as the caller

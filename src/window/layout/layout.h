@@ -6,6 +6,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <iterator>
 
 namespace Layout {
 inline constexpr QRect ImagePaint(32, 32, 410, 394);
@@ -20,4 +21,22 @@ inline constexpr QRect ScrollBar_Numbers(464, 64, 137, 16);
 inline constexpr QSize Window(626, 513);
 // What a button's bevel and the air around its caption take of its width.
 inline constexpr int ButtonBevelAndAir = 16;
+
+// The controls that take the focus, in the order Tab moves it, from the one that has it at
+// start.
+enum class Control { CreateButton, DeleteButton, OverlapButton, CountBar };
+inline constexpr Control TabOrder[] = {Control::CreateButton, Control::DeleteButton,
+                                       Control::OverlapButton, Control::CountBar};
+
+// How many times Tab moves the focus from one control to another.
+constexpr int tabsBetween(Control from, Control to)
+{
+    constexpr int controls = static_cast<int>(std::size(TabOrder));
+    int at = 0, goal = 0;
+    for (int i = 0; i < controls; ++i) {
+        at = TabOrder[i] == from ? i : at;
+        goal = TabOrder[i] == to ? i : goal;
+    }
+    return (goal - at + controls) % controls;
+}
 } // namespace Layout
