@@ -15,6 +15,8 @@
 #   ./build.sh web    install what is missing, build the page for the browser in build/web and
 #                     its zip in build/web/package (needs Qt for WebAssembly: OVERLAP_QT_WASM,
 #                     by default ../shared/qt6-wasm)
+#   ./build.sh web-test  the browser's part of the test command alone; the last line counts
+#                     what passed
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -304,8 +306,22 @@ web)
     cpack --config build/web/CPackConfig.cmake -B build/web/package
     ls -l build/web/overlap.html build/web/overlap.wasm build/web/package/overlap-*-web.zip
     ;;
+web-test)
+    qt_wasm_found || {
+        echo "No Qt for WebAssembly in $qt_wasm_source: set OVERLAP_QT_WASM" >&2
+        exit 1
+    }
+    install_missing "${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" \
+        "${web_test_packages[@]}"
+    # Of the Linux build, only what reads the page's screenshots.
+    cmake --preset ci
+    cmake --build --preset ci --parallel "$jobs" --target screen_pictures
+    web_tests
+    echo "total: $passed passed, $failed failed, $skipped skipped"
+    [ "$failed" -eq 0 ]
+    ;;
 *)
-    echo "usage: $0 run|test|windows|windows-test|web" >&2
+    echo "usage: $0 run|test|windows|windows-test|web|web-test" >&2
     exit 2
     ;;
 esac
