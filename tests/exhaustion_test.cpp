@@ -3,7 +3,6 @@
 #include "addressspace.h"
 #include "layout.h"
 #include "reference.h"
-#include "sanitizers.h"
 #include "scene.h"
 
 #include <cstdlib>
@@ -143,11 +142,8 @@ constexpr std::size_t Headroom = 256u << 20;
 
 TEST(MemoryExhaustion, FailsCleanlyAndTheSceneCarriesOn)
 {
-#if !defined(__unix__)
-    GTEST_SKIP() << "the address space is capped with setrlimit, which this system lacks";
-#endif
-    if (OVERLAP_ASAN)
-        GTEST_SKIP() << "AddressSanitizer reserves far more address space than any useful limit";
+    if (const char* why = whyNoAddressSpaceLimit())
+        GTEST_SKIP() << why;
     // Each scenario in a freshly started child, so that no free memory left over from the
     // tests before it serves what is meant to fail.
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -3,7 +3,6 @@
 #include "addressspace.h"
 #include "heaptuning.h"
 #include "memoryreserve.h"
-#include "sanitizers.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -56,11 +55,8 @@ void fillHeap()
 
 TEST(MemoryReserve, GivesRoomInAFullHeapUntilItIsSpent)
 {
-#if !defined(__unix__)
-    GTEST_SKIP() << "the address space is capped with setrlimit, which this system lacks";
-#endif
-    if (OVERLAP_ASAN)
-        GTEST_SKIP() << "AddressSanitizer reserves far more address space than any useful limit";
+    if (const char* why = whyNoAddressSpaceLimit())
+        GTEST_SKIP() << why;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(roomInAFullHeap(), ::testing::ExitedWithCode(0), "^ok");
 }

@@ -4,6 +4,8 @@
 // tests), whose address space is capped a little above what it already uses; the child
 // answers through its exit code.
 
+#include "sanitizers.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -14,6 +16,17 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
+
+// Why the address space cannot be capped here, or nothing where it can.
+inline const char* whyNoAddressSpaceLimit()
+{
+#if defined(__unix__)
+    return OVERLAP_ASAN ? "AddressSanitizer reserves far more address space than any useful limit"
+                        : nullptr;
+#else
+    return "the address space is capped with setrlimit, which this system lacks";
+#endif
+}
 
 [[noreturn]] inline void finish(int code, const char* why)
 {
