@@ -50,7 +50,8 @@ public:
     {
         rechts.clear();
         paired = 0;
-        picture = plainBackground(Width, Height, drawn ? SceneColors::Frame : SceneColors::Background);
+        picture =
+            plainBackground(Width, Height, drawn ? SceneColors::Frame : SceneColors::Background);
     }
     const QImage& image() const { return picture; }
 
