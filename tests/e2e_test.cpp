@@ -5,11 +5,10 @@
 #include "contrast.h"
 #include "expectedpicture.h"
 #include "layout.h"
-#include "realprogram.h"
 #include "windowmanager.h"
+#include "x11program.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -19,7 +18,6 @@
 #include <QTest>
 #include <algorithm>
 #include <csignal>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -57,17 +55,14 @@ bool drawnAsAControl(const QImage& picture)
 }
 
 // One run of the program, seen from outside.
-class Program : public RealProgram {
+class Program : public X11Program {
 public:
     bool start(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
                const QStringList& arguments = {})
     {
-        process.setProcessEnvironment(environment);
-        if (!standardError.open())
-            return false;
-        process.setStandardErrorFile(standardError.fileName());
-        process.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), arguments);
-        return process.waitForStarted() && showsForm1() && readyForFailures();
+        return launch(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), arguments,
+                      environment) &&
+               showsForm1() && readyForFailures();
     }
 
     bool click(QPoint at, int times = 1)
@@ -80,7 +75,7 @@ public:
 
     bool shows(const QImage& expected, const char* step)
     {
-        return RealProgram::shows(expected, QStringLiteral("e2e-") + QLatin1String(step));
+        return X11Program::shows(expected, QStringLiteral("e2e-") + QLatin1String(step));
     }
 
     // The first create and overlap, and the whole drawing area shows their result.
@@ -162,29 +157,6 @@ public:
     // (tests/support/failnthnew.cpp).
     bool countAllocationsFromNow() { return ::kill(pid_t(process.processId()), SIGUSR2) == 0; }
 
-    // All the program wrote to standard error so far.
-    QByteArray said() const
-    {
-        QFile file(standardError.fileName());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    // For a failure message: whether the program still runs, and what it wrote.
-    QByteArray condition()
-    {
-        QByteArray said = this->said().right(400);
-        if (running())
-            return "running; " + said;
-        return "ended with status " + QByteArray::number(process.exitCode()) +
-               (process.exitStatus() == QProcess::CrashExit ? " (crashed); " : "; ") + said;
-    }
-
-    qint64 addressSpaceInUse() const { return memoryStatus("VmSize:"); }
-    qint64 peakAddressSpace() const { return memoryStatus("VmPeak:"); }
-
-    bool limitAddressSpace(qint64 bytes) { return prlimit(QStringLiteral("--as=%1:").arg(bytes)); }
-    bool liftAddressSpaceLimit() { return prlimit(QStringLiteral("--as=unlimited:")); }
-
     // What the screen shows of another window of the program, inside its frame.
     QImage grabWindow(const QString& id) const
     {
@@ -203,32 +175,6 @@ public:
             if (!drawnAsAControl(grab(control)))
                 return false;
         return true;
-    }
-
-private:
-    QTemporaryFile standardError; // read from a file, whole, at every look
-
-    qint64 memoryStatus(const char* field) const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith(field))
-                return line.mid(qsizetype(std::strlen(field)))
-                           .trimmed()
-                           .split(' ')
-                           .first()
-                           .toLongLong() *
-                       1024;
-        return 0;
-    }
-
-    bool prlimit(const QString& limit)
-    {
-        return runTool(QStringLiteral("prlimit"),
-                       {"--pid", QString::number(process.processId()), limit})
-            .has_value();
     }
 };
 

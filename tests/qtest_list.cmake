@@ -75,10 +75,10 @@ if(emulator)
     endforeach()
 else()
     # Elsewhere each function or row runs as a process of its own, with XVFB on an X server of
-    # its own.
+    # its own, or under its launcher.
     set(place 0)
     foreach(case IN LISTS cases)
-        set(launcher "")
+        set(launcher "${launcher_command}")
         if(xvfb_run)
             math(EXPR display "${display_from} + ${place}")
             set(launcher "[==[${xvfb_run}]==] -a -n ${display} -s [==[${xvfb_server}]==]")

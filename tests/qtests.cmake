@@ -4,12 +4,14 @@
 # Wine for the Windows build, on the X server the Windows tests bring.
 #
 #   overlap_qtests(NAME TARGET target LABEL label [FUNCTIONS function...]
-#                  [XVFB "server arguments" DISPLAY_FROM number] [PROPERTIES name value...])
+#                  [XVFB "server arguments" DISPLAY_FROM number | LAUNCHER command...]
+#                  [PROPERTIES name value...])
 #
 # The tests are NAME.function and NAME.function:tag, each run as `program function:tag`, a
 # process of its own, each labelled LABEL. FUNCTIONS keeps only those functions. XVFB gives each test an X server
 # of its own (xvfb-run -a), searched for from DISPLAY_FROM plus the test's place in the list,
-# so that tests starting side by side do not take the same display number.
+# so that tests starting side by side do not take the same display number. LAUNCHER runs each
+# test under that command instead, which brings what the test runs in.
 #
 # Under Wine, where every start costs seconds, the program runs once instead, as the test
 # NAME, which the others read their results from; PROPERTIES go to that one.
@@ -17,7 +19,7 @@ set(OVERLAP_QTEST_CASE ${CMAKE_CURRENT_LIST_DIR}/qtest_case.sh)
 set(OVERLAP_QTEST_LIST ${CMAKE_CURRENT_LIST_DIR}/qtest_list.cmake)
 
 function(overlap_qtests name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TARGET;LABEL;XVFB;DISPLAY_FROM" "FUNCTIONS;PROPERTIES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TARGET;LABEL;XVFB;DISPLAY_FROM" "FUNCTIONS;LAUNCHER;PROPERTIES")
     set(properties "")
     foreach(item IN LISTS arg_PROPERTIES)
         string(APPEND properties " [==[${item}]==]")
@@ -26,6 +28,10 @@ function(overlap_qtests name)
     if(arg_XVFB)
         set(xvfb_run ${XVFB_RUN})
     endif()
+    set(launcher "")
+    foreach(item IN LISTS arg_LAUNCHER)
+        string(APPEND launcher " [==[${item}]==]")
+    endforeach()
     set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
     file(GENERATE OUTPUT ${include_file} CONTENT
 "set(name [==[${name}]==])
@@ -36,6 +42,7 @@ set(functions [==[${arg_FUNCTIONS}]==])
 set(xvfb_run [==[${xvfb_run}]==])
 set(xvfb_server [==[${arg_XVFB}]==])
 set(display_from [==[${arg_DISPLAY_FROM}]==])
+set(launcher_command [===[${launcher}]===])
 set(properties [===[${properties}]===])
 set(label [==[${arg_LABEL}]==])
 set(case_script [==[${OVERLAP_QTEST_CASE}]==])

@@ -1,5 +1,4 @@
-// The picture work of the end-to-end tests that read the screen from screenshots (the
-// Wayland compositor's, the browser's):
+// The picture work of the browser's tests, which read the screen from its screenshots:
 //   screen_pictures expected OUT.png STEP...     the drawing area after the commands, each
 //                                                 "create" (10 rectangles), "create=N",
 //                                                 "overlap" or "delete", and "N", the area
@@ -12,30 +11,19 @@
 //                                                 takes it best: dark on light, 4 x the size
 //   screen_pictures find SCREEN.png PART.png     "X Y" where PART lies in SCREEN pixel for
 //                                                 pixel; exit 1 where it lies nowhere
-//   screen_pictures changed BEFORE.png AFTER.png
-//                                                 "X Y W H" of the smallest rectangle
-//                                                 around every pixel that differs; exit 1
-//                                                 where nothing differs
 //   screen_pictures shares SCREEN.png X Y W H   "LIGHT DARK": its light and dark pixels
 //                                                 per thousand, in that part of SCREEN
-//   screen_pictures window OUT.png              shows a window of a picture that no other
-//                                                 window shows, saved to OUT.png, until ended
 // Exit 2 on a wrong command line or a picture that cannot be read or written.
 
 #include "expectedpicture.h"
-#include "layout.h"
+#include "screenpicture.h"
 
-#include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <QRasterWindow>
 #include <QTextStream>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
-constexpr QRect DrawingArea = Layout::ImagePaint;
 constexpr int Usage = 2;
 
 QTextStream& out()
@@ -80,98 +68,6 @@ int expected(const QString& path, const QStringList& steps)
     return 0;
 }
 
-bool rowsMatch(const QImage& screen, const QImage& part, int x, int y)
-{
-    const auto bytes = static_cast<std::size_t>(part.width()) * sizeof(QRgb);
-    for (int row = 0; row < part.height(); ++row)
-        if (std::memcmp(screen.constScanLine(y + row) + x * sizeof(QRgb), part.constScanLine(row),
-                        bytes) != 0)
-            return false;
-    return true;
-}
-
-int find(const QImage& screen, const QImage& part)
-{
-    for (int y = 0; y + part.height() <= screen.height(); ++y)
-        for (int x = 0; x + part.width() <= screen.width(); ++x)
-            if (rowsMatch(screen, part, x, y)) {
-                out() << x << ' ' << y << Qt::endl;
-                return 0;
-            }
-    return 1;
-}
-
-// Light: the background of a dialog or button; dark: the text on it.
-struct Shares {
-    int light = 0, dark = 0; // per thousand
-};
-
-Shares sharesOf(const QImage& image, const QRect& part)
-{
-    qint64 light = 0, dark = 0;
-    const QRect inside = part & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const int grey = qGray(image.pixel(x, y));
-            light += grey >= 200;
-            dark += grey < 100;
-        }
-    const qint64 all = qint64{part.width()} * part.height();
-    if (all == 0)
-        return {};
-    return {int(light * 1000 / all), int(dark * 1000 / all)};
-}
-
-int changed(const QImage& before, const QImage& after)
-{
-    if (before.size() != after.size())
-        return Usage;
-    QRect region;
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x)
-            if (before.pixel(x, y) != after.pixel(x, y))
-                region |= QRect(x, y, 1, 1);
-    if (region.isEmpty())
-        return 1;
-    out() << region.x() << ' ' << region.y() << ' ' << region.width() << ' ' << region.height()
-          << Qt::endl;
-    return 0;
-}
-
-// Magenta and cyan stripes: nothing else on the test's screen has them.
-class Marker : public QRasterWindow {
-public:
-    static QImage picture()
-    {
-        QImage image(120, 90, QImage::Format_RGB32);
-        QPainter painter(&image);
-        for (int x = 0; x < image.width(); x += 10)
-            painter.fillRect(x, 0, 10, image.height(), (x / 10) % 2 ? Qt::cyan : Qt::magenta);
-        return image;
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.drawImage(0, 0, picture());
-    }
-};
-
-int window(int argc, char** argv, const QString& path)
-{
-    QGuiApplication application(argc, argv);
-    if (!Marker::picture().save(path))
-        return Usage;
-    Marker marker;
-    marker.setTitle(QStringLiteral("marker"));
-    marker.resize(Marker::picture().size());
-    marker.setMinimumSize(marker.size());
-    marker.setMaximumSize(marker.size());
-    marker.show();
-    return application.exec();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -204,15 +100,15 @@ int main(int argc, char** argv)
                    ? 0
                    : Usage;
     }
-    if (command == u"window" && arguments.size() == 2)
-        return window(argc, argv, arguments[1]);
     if (command == u"find" && arguments.size() == 3) {
         const QImage screen = load(arguments[1]), part = load(arguments[2]);
-        return screen.isNull() || part.isNull() ? Usage : find(screen, part);
-    }
-    if (command == u"changed" && arguments.size() == 3) {
-        const QImage before = load(arguments[1]), after = load(arguments[2]);
-        return before.isNull() || after.isNull() ? Usage : changed(before, after);
+        if (screen.isNull() || part.isNull())
+            return Usage;
+        const auto found = findPicture(screen, part);
+        if (!found)
+            return 1;
+        out() << found->x() << ' ' << found->y() << Qt::endl;
+        return 0;
     }
     if (command == u"shares" && arguments.size() == 6) {
         const QImage screen = load(arguments[1]);
@@ -224,7 +120,6 @@ int main(int argc, char** argv)
         out() << shares.light << ' ' << shares.dark << Qt::endl;
         return 0;
     }
-    QTextStream(stderr)
-        << "usage: screen_pictures expected|scaled|reading|find|changed|shares|window ...\n";
+    QTextStream(stderr) << "usage: screen_pictures expected|scaled|reading|find|shares ...\n";
     return Usage;
 }

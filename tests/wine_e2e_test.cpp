@@ -6,7 +6,7 @@
 
 #include "expectedpicture.h"
 #include "layout.h"
-#include "realprogram.h"
+#include "x11program.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,7 +21,7 @@ namespace {
 
 // The program under Wine. Wine's windows carry the Unix process id of the program, which is
 // the one started here: the command that runs it ends in exec.
-class WineProgram : public RealProgram {
+class WineProgram : public X11Program {
 public:
     WineProgram() { keyDelay = 50; }
 
@@ -50,7 +50,7 @@ public:
 
     bool shows(const QImage& expected, const char* step)
     {
-        return RealProgram::shows(expected, QStringLiteral("wine-") + QLatin1String(step));
+        return X11Program::shows(expected, QStringLiteral("wine-") + QLatin1String(step));
     }
 };
 

@@ -34,9 +34,9 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry, cons
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QRect& geometry,
-                        const QString& text)
+                        Layout::Control control)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(QString::fromUtf8(Layout::captionOf(control)), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
     button->setAutoDefault(true); // Enter clicks the focused button; there is no default one
@@ -84,18 +84,19 @@ TForm1::TForm1(QWidget* parent)
     ImagePaint->setObjectName(QStringLiteral("ImagePaint"));
     ImagePaint->setGeometry(Layout::ImagePaint);
     ImagePaint->setAccessibleName(QStringLiteral("Zeichenfläche"));
-    Label1 = makeLabel(client, "Label1", Layout::Label1, QStringLiteral("generate per Click: "));
+    Label1 = makeLabel(client, "Label1", Layout::Label1,
+                       QString::fromUtf8(Layout::captionOf(Layout::Control::CountBar)));
     Label_Numbers =
         makeLabel(client, "Label_Numbers", Layout::Label_Numbers, QStringLiteral("___"));
     Label_area =
         makeLabel(client, "Label_area", Layout::Label_area, QStringLiteral("_________________"));
-    Label2 = makeLabel(client, "Label2", Layout::Label2, QStringLiteral("Überlagerungsfläche:"));
+    Label2 = makeLabel(client, "Label2", Layout::Label2, QString::fromUtf8(Layout::AreaTitle));
     Button_createRecht = makeButton(client, "Button_createRecht", Layout::Button_createRecht,
-                                    QStringLiteral("Rechtecke erstellen"));
-    Button_delete = makeButton(client, "Button_delete", Layout::Button_delete,
-                               QStringLiteral("Rechtecke löschen"));
+                                    Layout::Control::CreateButton);
+    Button_delete =
+        makeButton(client, "Button_delete", Layout::Button_delete, Layout::Control::DeleteButton);
     Button_Overlap = makeButton(client, "Button_Overlap", Layout::Button_Overlap,
-                                QStringLiteral("Überlagerungsflächen"));
+                                Layout::Control::OverlapButton);
     ScrollBar_Numbers = new StepScrollBar(client);
     ScrollBar_Numbers->setObjectName(QStringLiteral("ScrollBar_Numbers"));
     ScrollBar_Numbers->setGeometry(Layout::ScrollBar_Numbers);

@@ -1,30 +1,30 @@
 #pragma once
 
-// The real program on an X server, driven from outside as a person would: its windows found,
-// keys given to Form1, the screen looked at, the window closed as its close button does.
-// The end-to-end tests under X11 and under Wine start it each their own way and build on it.
+// The real program, driven from outside as a person would, whatever shows it: its process and
+// what it said, the drawing area waited for on the screen, its address space capped. The
+// end-to-end tests under X11, Wayland and Wine build on it, each with the way its platform
+// shows the window and takes the input (x11program.h, waylandprogram.h).
 
 #include "layout.h"
+#include "runtool.h"
 #include "screenwait.h"
-#include "xdotool.h"
-#include "xserver.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
 #include <QStringList>
-#include <optional>
-
-// The Tab keys that move the focus from one control to another (Layout::TabOrder).
-inline QStringList tabsFrom(Layout::Control from, Layout::Control to)
-{
-    return QStringList(Layout::tabsBetween(from, to), QStringLiteral("Tab"));
-}
+#include <QTemporaryFile>
+#include <cstring>
 
 class RealProgram {
 public:
     RealProgram() = default;
     RealProgram(const RealProgram&) = delete;
     RealProgram& operator=(const RealProgram&) = delete;
-    ~RealProgram()
+    virtual ~RealProgram()
     {
         if (process.state() != QProcess::NotRunning) {
             process.kill();
@@ -32,52 +32,22 @@ public:
         }
     }
 
-    // Waits, while the program runs, until its window Form1 shows.
-    bool showsForm1(int milliseconds = 60000)
-    {
-        const auto found = windowTitled(QStringLiteral("Form1"), milliseconds);
-        if (!found)
-            return false;
-        window = *found;
-        return !server.client(window.toUInt()).isEmpty();
-    }
-
-    // A window of the program titled exactly so, looked for while it runs; shown ones only
-    // unless told. With no time given, one look.
-    std::optional<QString> windowTitled(const QString& title, int milliseconds = 0,
-                                        bool shownOnly = true) const
-    {
-        const qint64 pid = windowsCarryItsId ? process.processId() : 0;
-        return findWindow({title, pid, shownOnly}, milliseconds, [this] { return running(); });
-    }
-
-    bool keys(const QStringList& names)
-    {
-        return xdotool(QStringList{"windowfocus", "--sync", window, "key", "--delay",
-                                   QString::number(keyDelay)} +
-                       names)
-            .has_value();
-    }
-
-    // What the screen shows of a place in the window.
-    QImage grab(const QRect& place) const { return server.grab(window.toUInt(), place); }
+    // What the screen shows of a place in Form1's client area, and the whole screen.
+    virtual QImage grab(const QRect& place) const = 0;
+    virtual QImage screen() const = 0;
     QImage drawingArea() const { return grab(Layout::ImagePaint); }
 
-    // Whether the drawing area comes to show expected; if not, the pictures are kept under
-    // step's name.
+    // Whether the drawing area comes to show expected; if not, the pictures and the whole
+    // screen are kept under step's name.
     bool shows(const QImage& expected, const QString& step)
     {
-        return comesToShow([this] { return drawingArea(); }, expected, step);
+        if (comesToShow([this] { return drawingArea(); }, expected, step))
+            return true;
+        screen().save(step + QStringLiteral("-whole-screen.png"));
+        return false;
     }
 
     bool running() const { return process.state() == QProcess::Running; }
-
-    // What the window manager sends when the window's close button is clicked.
-    bool closeAndExitsWithZero()
-    {
-        server.sendCloseRequest(window.toUInt());
-        return endsWith(0);
-    }
 
     bool endsWith(int exitCode, int milliseconds = 30000)
     {
@@ -85,13 +55,67 @@ public:
                process.exitStatus() == QProcess::NormalExit && process.exitCode() == exitCode;
     }
 
+    // All the program wrote to standard error so far, where launch() started it.
+    QByteArray said() const
+    {
+        QFile file(standardError.fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // For a failure message: whether the program still runs, and what it wrote.
+    QByteArray condition() const
+    {
+        const QByteArray lately = said().right(400);
+        if (running())
+            return "running; " + lately;
+        return "ended with status " + QByteArray::number(process.exitCode()) +
+               (process.exitStatus() == QProcess::CrashExit ? " (crashed); " : "; ") + lately;
+    }
+
+    qint64 addressSpaceInUse() const { return memoryStatus("VmSize:"); }
+    qint64 peakAddressSpace() const { return memoryStatus("VmPeak:"); }
+
+    bool limitAddressSpace(qint64 bytes) { return prlimit(QStringLiteral("--as=%1:").arg(bytes)); }
+    bool liftAddressSpaceLimit() { return prlimit(QStringLiteral("--as=unlimited:")); }
+
     QProcess process;
-    QString window; // Form1's, once shown
 
 protected:
-    XServer server;
-    // Whether the program's windows carry the id of the process started here; one started
-    // through another that waits for it is found by title alone.
-    bool windowsCarryItsId = true;
-    int keyDelay = 12; // milliseconds between keys, xdotool's own
+    // Starts the program in environment, what it writes to standard error kept for said().
+    bool launch(const QString& program, const QStringList& arguments,
+                const QProcessEnvironment& environment)
+    {
+        process.setProcessEnvironment(environment);
+        if (!standardError.open())
+            return false;
+        process.setStandardErrorFile(standardError.fileName());
+        process.start(program, arguments);
+        return process.waitForStarted();
+    }
+
+private:
+    qint64 memoryStatus(const char* field) const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith(field))
+                return line.mid(qsizetype(std::strlen(field)))
+                           .trimmed()
+                           .split(' ')
+                           .first()
+                           .toLongLong() *
+                       1024;
+        return 0;
+    }
+
+    bool prlimit(const QString& limit)
+    {
+        return runTool(QStringLiteral("prlimit"),
+                       {"--pid", QString::number(process.processId()), limit})
+            .has_value();
+    }
+
+    QTemporaryFile standardError; // read from a file, whole, at every look
 };

@@ -3,6 +3,8 @@
 // Driving the real program on an X server as a person would: running the X tools and finding
 // its window. Shared by the tests under Xvfb and the end-to-end latency benchmark.
 
+#include "runtool.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
@@ -10,23 +12,6 @@
 #include <QThread>
 #include <functional>
 #include <optional>
-
-// Runs a tool to its end: its standard output, trimmed, or nothing when it fails or has not
-// ended within timeout.
-inline std::optional<QString> runTool(const QString& command, const QStringList& arguments,
-                                      int timeout = 60000)
-{
-    QProcess process;
-    process.start(command, arguments);
-    if (!process.waitForFinished(timeout)) {
-        process.kill();
-        process.waitForFinished();
-        return std::nullopt;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
 
 inline std::optional<QString> xdotool(const QStringList& arguments, int timeout = 60000)
 {

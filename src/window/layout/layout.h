@@ -1,8 +1,8 @@
 #pragma once
 
 // The window's stored layout: where each control stands, in logical pixels of the client
-// area, and the window's outer size. Read by the window, and by the tests and benchmarks that
-// click it or draw what it shows.
+// area, the window's outer size, and what names the controls. Read by the window, and by the
+// tests and benchmarks that click it, press its buttons or draw what it shows.
 
 #include <QRect>
 #include <QSize>
@@ -27,6 +27,25 @@ inline constexpr int ButtonBevelAndAir = 16;
 enum class Control { CreateButton, DeleteButton, OverlapButton, CountBar };
 inline constexpr Control TabOrder[] = {Control::CreateButton, Control::DeleteButton,
                                        Control::OverlapButton, Control::CountBar};
+
+// What names each control on the screen and to screen readers, in UTF-8: a button's caption,
+// the count bar's label's.
+constexpr const char* captionOf(Control control)
+{
+    switch (control) {
+    case Control::CreateButton:
+        return "Rechtecke erstellen";
+    case Control::DeleteButton:
+        return "Rechtecke löschen";
+    case Control::OverlapButton:
+        return "Überlagerungsflächen";
+    case Control::CountBar:
+        return "generate per Click: ";
+    }
+    return "";
+}
+// The title of the area sum, which screen readers read before it.
+inline constexpr char AreaTitle[] = "Überlagerungsfläche:";
 
 // How many times Tab moves the focus from one control to another.
 constexpr int tabsBetween(Control from, Control to)
