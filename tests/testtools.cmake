@@ -1,18 +1,19 @@
 # Whether the tools a group of tests needs are here, and what follows where one is not:
 #
-#   overlap_test_tools(VAR "the tests" "Debian packages"
-#                      [PROGRAMS program...] [TARGETS target...] [PYTHON_MODULES module...])
+#   overlap_tests_need(VAR "the tests" "Debian packages"
+#                      [PROGRAMS program...] [TARGETS target...] [PYTHON_MODULES module...]
+#                      [FOUND variable...])
 #
 # Sets VAR to TRUE where every program is found (each into the cache variable of its name in
 # upper case, dashes as underscores: xvfb-run into XVFB_RUN), every target exists (those made
-# only where their library was found) and every module imports into Debian's own Python
+# only where their library was found), every module imports into Debian's own Python
 # (SYSTEM_PYTHON), which Debian's python3-* packages serve and another Python first on the
-# PATH may not. Where something is missing, OVERLAP_E2E_TESTS=ON stops the configure and AUTO
+# PATH may not, and every variable FOUND names holds what the caller found outside the PATH. Where something is missing, OVERLAP_E2E_TESTS=ON stops the configure and AUTO
 # leaves the tests out; both say what is missing and which packages bring it.
 find_program(SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 
-function(overlap_test_tools var what packages)
-    cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "PROGRAMS;TARGETS;PYTHON_MODULES")
+function(overlap_tests_need var what packages)
+    cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "PROGRAMS;TARGETS;PYTHON_MODULES;FOUND")
     set(missing "")
     foreach(program IN LISTS arg_PROGRAMS)
         string(TOUPPER "${program}" found)
@@ -25,6 +26,11 @@ function(overlap_test_tools var what packages)
     foreach(target IN LISTS arg_TARGETS)
         if(NOT TARGET ${target})
             list(APPEND missing ${target})
+        endif()
+    endforeach()
+    foreach(variable IN LISTS arg_FOUND)
+        if(NOT ${variable})
+            list(APPEND missing ${variable})
         endif()
     endforeach()
     foreach(module IN LISTS arg_PYTHON_MODULES)

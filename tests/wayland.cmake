@@ -6,36 +6,18 @@ if(CMAKE_CROSSCOMPILING OR OVERLAP_E2E_TESTS STREQUAL "OFF")
     return()
 endif()
 
-find_program(WESTON weston)
-find_program(WESTON_SCREENSHOOTER weston-screenshooter)
-find_program(DBUS_RUN_SESSION dbus-run-session)
-# The accessibility bus, which the session starts when the program asks for it.
+# The accessibility bus, which the session starts when the program asks for it, and Qt's
+# Wayland plugin lie outside the PATH.
 find_program(AT_SPI_BUS_LAUNCHER at-spi-bus-launcher
              PATHS /usr/libexec /usr/lib/at-spi2-core NO_DEFAULT_PATH)
 find_file(QT_WAYLAND_PLUGIN libqwayland-generic.so
           PATHS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms NO_DEFAULT_PATH)
-# What is missing, by the names the configure output gives.
-set(wayland_missing "")
-foreach(needed WESTON:weston WESTON_SCREENSHOOTER:weston-screenshooter
-               DBUS_RUN_SESSION:dbus-run-session AT_SPI_BUS_LAUNCHER:at-spi-bus-launcher
-               QT_WAYLAND_PLUGIN:libqwayland-generic.so)
-    string(REPLACE ":" ";" needed "${needed}")
-    list(GET needed 0 variable)
-    if(NOT ${variable})
-        list(GET needed 1 name)
-        list(APPEND wayland_missing ${name})
-    endif()
-endforeach()
-if(NOT TARGET overlap_test_wayland) # tests/support, where Qt has D-Bus
-    list(APPEND wayland_missing Qt6::DBus)
-endif()
-if(wayland_missing)
-    list(JOIN wayland_missing ", " wayland_missing)
-    if(OVERLAP_E2E_TESTS STREQUAL "ON")
-        message(FATAL_ERROR "The Wayland tests need ${wayland_missing} (Debian: weston "
-                            "qt6-wayland dbus-daemon at-spi2-core qt6-base-dev)")
-    endif()
-    message(STATUS "${wayland_missing} not found: Wayland tests left out")
+# tests/support makes overlap_test_wayland where Qt has D-Bus.
+overlap_tests_need(wayland_tools_found "the Wayland tests"
+                   "weston qt6-wayland dbus-daemon at-spi2-core qt6-base-dev"
+                   PROGRAMS weston weston-screenshooter dbus-run-session
+                   FOUND AT_SPI_BUS_LAUNCHER QT_WAYLAND_PLUGIN TARGETS overlap_test_wayland)
+if(NOT wayland_tools_found)
     return()
 endif()
 
