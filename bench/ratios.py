@@ -81,7 +81,8 @@ def main():
               f"| {ratio(time('Command/Plain', n), command)} "
               f"| {ratio(time('DoubleLoop', n), command)} |")
 
-    print("\n¹ a single run, not a median")
+    if any(run["once"] for run in runs.values()):
+        print("\n¹ a single run, not a median")
 
 
 if __name__ == "__main__":
