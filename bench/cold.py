@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What one click costs in a fresh program: the cold benchmark's tables.
 
-    bench/cold.py [--build build/release] [--sizes 1000,10000,30000,100000] [--runs 3]
+    bench/cold.py [--build build/bench] [--sizes 1000,10000,30000,100000] [--runs 3]
                   [--pause 3] [--plain-up-to 30000] [--plain-once-from 30000]
 
 Each sample is a fresh cold_bench process: it builds the scene 50 rectangles at a time on a

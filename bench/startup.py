@@ -2,7 +2,7 @@
 """Start-up as a person meets it: from starting the program until its window Form1 is mapped
 and painted, Overlap against the least Qt window.
 
-    bench/startup.py [--build build/release] [--runs 21] [--pause 0.3] [--smoke]
+    bench/startup.py [--build build/bench] [--runs 21] [--pause 0.3] [--smoke]
                      [--overlap COMMAND] [--least COMMAND]
 
 Each sample is a fresh process timed by startup_latency (see bench/startup_latency.cpp): from

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The Windows program under Wine beside the Linux one, on the same machine and X server.
 
-    xvfb-run -a -s "-screen 0 1024x768x24" bench/wine.py [--linux build/linux] \
-        [--windows build/windows] [--sizes 10000,100000] [--runs 3]
+    xvfb-run -a -s "-screen 0 1024x768x24" bench/wine.py [--linux build/bench] \
+        [--windows build/windows-ci] [--sizes 10000,100000] [--runs 3]
 
 Start-up: from starting the program until its window Form1 is shown (xdotool), with Wine's
 server already running, as after a first Windows program. The overlap command: the first
@@ -48,7 +48,7 @@ def overlap_ms(driver, program, n, runs):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--linux", default="build/bench")
-    parser.add_argument("--windows", default="build/windows")
+    parser.add_argument("--windows", default="build/windows-ci")
     parser.add_argument("--sizes", default="10000,100000")
     parser.add_argument("--runs", type=int, default=3)
     args = parser.parse_args()
