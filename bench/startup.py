@@ -54,7 +54,8 @@ def sample(driver, command, environment):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build/bench")
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--pause", type=float, default=0.3)

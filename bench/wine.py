@@ -46,7 +46,8 @@ def overlap_ms(driver, program, n, runs):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--linux", default="build/bench")
     parser.add_argument("--windows", default="build/windows-ci")
     parser.add_argument("--sizes", default="10000,100000")
