@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What a click costs in the real window, from the click to the window's answer on screen.
 
-    xvfb-run -a -s "-screen 0 1024x768x24" bench/e2e_latency.py [--build build/bench] \
+    xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bench/e2e_latency.py [--build build/bench] \
         [--sizes 1000,10000,30000,100000] [--runs 3] [--pause 3] [--plain-up-to 30000] \
         [--plain-once-from 30000] [--limit 8G] [--commands first,again,create,delete]
 

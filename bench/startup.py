@@ -33,8 +33,9 @@ SMOKE_LIMIT = 2.0
 def own_xvfb():
     """Starts an Xvfb on a free display; returns the process and the display's name."""
     read, write = os.pipe()
+    # -noreset: between two samples it has no client, and a start during a reset would fail.
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                               "-nolisten", "tcp"], pass_fds=(write,),
+                               "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     with os.fdopen(read) as pipe:

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The Windows program under Wine beside the Linux one, on the same machine and X server.
 
-    xvfb-run -a -s "-screen 0 1024x768x24" bench/wine.py [--linux build/bench] \
+    xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bench/wine.py [--linux build/bench] \
         [--windows build/windows-ci] [--sizes 10000,100000] [--runs 3]
 
 Start-up: from starting the program until its window Form1 is shown (xdotool), with Wine's

@@ -47,7 +47,9 @@ windows_tests() {
         failed=$((failed + 1))
         return
     fi
-    run_ctest windows-ci xvfb-run -a -s "-screen 0 1024x768x24"
+    # -noreset: between two Wine programs the server may have no client, and a start during
+    # its reset would fail.
+    run_ctest windows-ci xvfb-run -a -s "-screen 0 1024x768x24 -noreset"
     WINEPREFIX=$PWD/build/windows-ci/wineprefix wineserver -k 2>/dev/null || true
     echo "Windows under Wine: built and tested in $((SECONDS - start)) s"
 }
