@@ -137,7 +137,15 @@
         if (errorBox.open || !core) {
             return;
         }
-        const failure = command();
+        let failure;
+        try {
+            failure = command();
+        } catch (error) {
+            // The module itself broke: nothing more can run.
+            core = null;
+            fail('Overlap has stopped: ' + (error && error.message ? error.message : String(error)));
+            return;
+        }
         showPicture();
         $('areaValue').textContent = module.UTF8ToString(core.areaText());
         root.dataset.frames = String(++frames);

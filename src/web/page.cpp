@@ -11,6 +11,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <emscripten/emscripten.h>
 #include <exception>
 #include <iterator>
@@ -90,14 +91,32 @@ PageView view;
 // picture needs no memory the commands may have used up.
 std::array<std::uint8_t, 4 * AreaWidth * AreaHeight> canvasBytes;
 
+constexpr char OutOfMemory[] = "Out of memory";
+
+// Memory held back for a failure's own needs: throwing and catching take some (Emscripten's
+// exceptions allocate), so when the memory runs out it is given back before std::bad_alloc
+// is thrown, and taken again before the next command.
+constexpr std::size_t ReserveSize = 64 * 1024;
+void* reserve = nullptr;
+
+void giveBackReserve()
+{
+    std::free(reserve);
+    reserve = nullptr;
+    throw std::bad_alloc();
+}
+
 // Runs a command; null when it worked, else the failure in words (the scene is as it was).
+// Without the reserve, and no memory to take it again, the command does not start.
 template <class Command> const char* run(const Command& command) noexcept
 {
+    if (!reserve && !(reserve = std::malloc(ReserveSize)))
+        return OutOfMemory;
     try {
         command();
         return nullptr;
     } catch (const std::bad_alloc&) {
-        return "Out of memory";
+        return OutOfMemory;
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
@@ -158,6 +177,7 @@ EMSCRIPTEN_KEEPALIVE std::int32_t overlap_set_count(std::int32_t count)
 // worked, else the failure in words; so are the commands'.
 EMSCRIPTEN_KEEPALIVE const char* overlap_start()
 {
+    std::set_new_handler(giveBackReserve);
     return run([] { scene.InitBitmap(AreaWidth, AreaHeight); });
 }
 EMSCRIPTEN_KEEPALIVE const char* overlap_create()
