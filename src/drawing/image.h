@@ -2,10 +2,11 @@
 
 // The drawing layer's pixels, in the standard library alone.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// A pixel as 0xFFRRGGBB: opaque, red in the third byte.
+// A pixel as 0xFFRRGGBB: opaque, red in bits 16 to 23, blue in the lowest byte.
 using Pixel = std::uint32_t;
 
 // A width x height picture, rows top down, each row's pixels left to right, one row right
