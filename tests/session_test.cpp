@@ -17,8 +17,8 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-constexpr std::int32_t Width = Layout::ImagePaint.width();
-constexpr std::int32_t Height = Layout::ImagePaint.height();
+constexpr std::int32_t Width = Layout::ImagePaint.width;
+constexpr std::int32_t Height = Layout::ImagePaint.height;
 
 // Heap bytes the process holds right now; 0 when a tool such as valgrind has taken malloc
 // over.
