@@ -8,7 +8,7 @@ find_package(GTest CONFIG)
 if(GTest_FOUND)
     include(GoogleTest)
     add_executable(web_unit_tests rechteck_test.cpp generation_test.cpp overlaps_test.cpp
-                                  overlaps_blocks_test.cpp rendering_test.cpp)
+                                  overlaps_blocks_test.cpp rendering_test.cpp session_test.cpp)
     overlap_warnings(web_unit_tests)
     target_link_libraries(web_unit_tests PRIVATE overlap_core overlap_test_reference
                                                  overlap_test_support GTest::gtest_main)
@@ -17,6 +17,15 @@ if(GTest_FOUND)
     target_link_options(web_unit_tests PRIVATE -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
                                                -sEXIT_RUNTIME=1)
     gtest_discover_tests(web_unit_tests TEST_PREFIX web.unit. DISCOVERY_MODE PRE_TEST
+                         DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+    # Every allocation of a command made to fail in turn, which replaces operator new.
+    add_executable(web_checkpoint_tests checkpoint_test.cpp support/failingnew.cpp)
+    overlap_warnings(web_checkpoint_tests)
+    target_link_libraries(web_checkpoint_tests PRIVATE overlap_core overlap_test_reference
+                                                       overlap_test_support GTest::gtest_main)
+    target_link_options(web_checkpoint_tests PRIVATE -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
+                                                     -sEXIT_RUNTIME=1)
+    gtest_discover_tests(web_checkpoint_tests TEST_PREFIX web.unit. DISCOVERY_MODE PRE_TEST
                          DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 else()
     message(STATUS "GoogleTest for the page not found (-DGTest_DIR): its unit tests left out")
