@@ -34,13 +34,54 @@
     let count;
     let frames = 0;
 
+    // The core's picture at its own size; the drawing area shows it enlarged by a whole
+    // number of its pixels, once a picture has come.
+    const picture = document.createElement('canvas');
+    let hasPicture = false;
+
     // Each picture pixel an exact block of device pixels: the largest block that fits width
-    // CSS pixels; where not even one device pixel per picture pixel fits, the picture is
-    // scaled down to width.
-    function canvasWidth(width) {
+    // CSS pixels, drawn into the canvas at that size, and the canvas shown one to one on the
+    // device's pixels (a CSS size in px would be rounded to the browser's layout unit and
+    // the picture resampled); where not even one device pixel per picture pixel fits, the
+    // picture is scaled down to width. Returns the size it takes, in CSS px.
+    function sizeCanvas(width) {
         const ratio = window.devicePixelRatio || 1;
-        const block = Math.floor((width * ratio) / canvas.width);
-        return block >= 1 ? (canvas.width * block) / ratio : width;
+        const block = Math.max(1, Math.floor((width * ratio) / picture.width));
+        if (canvas.width !== picture.width * block) {
+            canvas.width = picture.width * block;
+            canvas.height = picture.height * block;
+            drawPicture();
+        }
+        const scale = Math.min(1 / ratio, width / canvas.width);
+        canvas.style.width = canvas.width + 'px';
+        canvas.style.height = canvas.height + 'px';
+        canvas.style.transform = `scale(${scale})`;
+        return [canvas.width * scale, canvas.height * scale];
+    }
+
+    function drawPicture() {
+        const context = canvas.getContext('2d');
+        context.imageSmoothingEnabled = false;
+        context.clearRect(0, 0, canvas.width, canvas.height);
+        if (hasPicture) {
+            context.drawImage(picture, 0, 0, canvas.width, canvas.height);
+        }
+    }
+
+    // The place nearest value (CSS px) that is a whole device pixel and a whole layout unit,
+    // which a browser then draws at without blending the picture's edges.
+    function onDevicePixel(value) {
+        const ratio = window.devicePixelRatio || 1;
+        const near = Math.round(value * ratio);
+        for (let step = 0; step < 64; ++step) {
+            for (const pixel of [near + step, near - step]) {
+                const units = (pixel / ratio) * 64;
+                if (Math.abs(units - Math.round(units)) < 0.01) {
+                    return Math.round(units) / 64;
+                }
+            }
+        }
+        return value;
     }
 
     function setBox(element, x, y, width, height) {
@@ -49,7 +90,9 @@
         if (width !== undefined) {
             element.style.width = width + 'px';
         }
-        element.style.height = height + 'px';
+        if (height !== undefined) {
+            element.style.height = height + 'px';
+        }
     }
 
     let places;
@@ -61,9 +104,9 @@
         const area = rect(0);
         const labels = new Set(['countLabel', 'countValue', 'areaTitle', 'areaValue']);
         let scale = 1, dx = 0, dy = 0, formWidth = windowWidth, formHeight = windowHeight;
-        let areaWidth = canvasWidth(Math.min(area.width, room));
         if (room >= windowWidth) {
-            setBox(canvas, area.x, area.y, areaWidth, (areaWidth * area.height) / area.width);
+            sizeCanvas(area.width);
+            setBox(canvas, area.x, area.y);
         } else {
             // The right-hand column, kept as it is but scaled, under the drawing area.
             const column = placed.slice(1).map((element, i) => rect(i + 1));
@@ -72,9 +115,8 @@
             const bottom = Math.max(...column.map((r) => r.y + r.height));
             scale = touchScale;
             formWidth = room;
-            areaWidth = canvasWidth(room - 2 * gap);
-            const areaHeight = (areaWidth * area.height) / area.width;
-            setBox(canvas, gap, gap, areaWidth, areaHeight);
+            const areaHeight = sizeCanvas(room - 2 * gap)[1];
+            setBox(canvas, gap, gap);
             dx = gap - left * scale;
             dy = 2 * gap + areaHeight - top * scale;
             formHeight = dy + bottom * scale + gap;
@@ -88,6 +130,10 @@
                 labels.has(element.id) ? undefined : r.width * scale, r.height * scale);
         });
         bar.style.setProperty('--bar-height', rect(4).height * scale + 'px');
+        // The picture's corner on a device pixel, wherever centring put the window.
+        const at = canvas.getBoundingClientRect();
+        canvas.style.left = parseFloat(canvas.style.left) + onDevicePixel(at.left) - at.left + 'px';
+        canvas.style.top = parseFloat(canvas.style.top) + onDevicePixel(at.top) - at.top + 'px';
     }
 
     // Lays out again when the window's width or the device pixels per CSS pixel change
@@ -101,15 +147,16 @@
     }
 
     function showPicture() {
-        const context = canvas.getContext('2d');
         const at = core.picture();
-        if (!at) {
-            context.clearRect(0, 0, canvas.width, canvas.height);
-            return;
+        hasPicture = at !== 0;
+        if (hasPicture) {
+            // A fresh view each time: the memory's buffer is replaced when it grows.
+            const bytes = new Uint8ClampedArray(module.HEAPU8.buffer, at,
+                4 * picture.width * picture.height);
+            picture.getContext('2d').putImageData(new ImageData(bytes, picture.width,
+                picture.height), 0, 0);
         }
-        // A fresh view each time: the memory's buffer is replaced when it grows.
-        const bytes = new Uint8ClampedArray(module.HEAPU8.buffer, at, 4 * canvas.width * canvas.height);
-        context.putImageData(new ImageData(bytes, canvas.width, canvas.height), 0, 0);
+        drawPicture();
     }
 
     function showError(words) {
@@ -285,7 +332,7 @@
         }
         const at = core.places() / 4;
         places = Array.from(module.HEAP32.subarray(at, at + 2 + 4 * placed.length));
-        [canvas.width, canvas.height] = places.slice(4, 6);
+        [picture.width, picture.height] = places.slice(4, 6);
         controls.forEach((control, i) => {
             const caption = module.UTF8ToString(core.caption(i));
             if (control === bar) {
