@@ -362,9 +362,9 @@
         for (const button of controls.slice(0, 3)) {
             button.disabled = false;
         }
-        $('createButton').focus();
         root.dataset.frames = '0';
-        root.dataset.ready = 'true';
+        root.dataset.ready = 'true'; // first: the window shows, so that its button takes the focus
+        $('createButton').focus();
     }
 
     if (typeof WebAssembly !== 'object') {
