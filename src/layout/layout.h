@@ -25,6 +25,9 @@ inline constexpr Rect Button_createRecht{464, 32, 137, 25};
 inline constexpr Rect Button_delete{464, 208, 137, 25};
 inline constexpr Rect Button_Overlap{464, 112, 137, 25};
 inline constexpr Rect ScrollBar_Numbers{464, 64, 137, 16};
+// The count per click the scroll bar offers, its ends included.
+inline constexpr int CountMin = 1;
+inline constexpr int CountMax = 50;
 inline constexpr Size Window{626, 513};
 // What a button's bevel and the air around its caption take of its width.
 inline constexpr int ButtonBevelAndAir = 16;

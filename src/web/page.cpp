@@ -8,6 +8,7 @@
 #include "scene.h"
 #include "sceneview.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -22,10 +23,6 @@ namespace {
 
 constexpr int AreaWidth = Layout::ImagePaint.width;
 constexpr int AreaHeight = Layout::ImagePaint.height;
-
-// The count per click the bar offers, as the desktop's bar.
-constexpr std::int32_t CountMin = 1;
-constexpr std::int32_t CountMax = 50;
 
 // The places page.js puts its controls at, in this order: the window's size, then x, y,
 // width and height of the drawing area, the three buttons (create, delete, overlap), the count
@@ -156,11 +153,11 @@ EMSCRIPTEN_KEEPALIVE int overlap_tab_order(int position)
 
 EMSCRIPTEN_KEEPALIVE std::int32_t overlap_count_min()
 {
-    return CountMin;
+    return Layout::CountMin;
 }
 EMSCRIPTEN_KEEPALIVE std::int32_t overlap_count_max()
 {
-    return CountMax;
+    return Layout::CountMax;
 }
 EMSCRIPTEN_KEEPALIVE std::int32_t overlap_count()
 {
@@ -169,7 +166,7 @@ EMSCRIPTEN_KEEPALIVE std::int32_t overlap_count()
 // Sets the count per click, kept within the bar's range; returns what it became.
 EMSCRIPTEN_KEEPALIVE std::int32_t overlap_set_count(std::int32_t count)
 {
-    scene.SetNumbers(count < CountMin ? CountMin : count > CountMax ? CountMax : count);
+    scene.SetNumbers(std::clamp(count, Layout::CountMin, Layout::CountMax));
     return scene.Numbers();
 }
 

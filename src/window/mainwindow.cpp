@@ -100,7 +100,7 @@ TForm1::TForm1(QWidget* parent)
     ScrollBar_Numbers = new StepScrollBar(client);
     ScrollBar_Numbers->setObjectName(QStringLiteral("ScrollBar_Numbers"));
     ScrollBar_Numbers->setGeometry(toQRect(Layout::ScrollBar_Numbers));
-    ScrollBar_Numbers->setRange(1, 50);
+    ScrollBar_Numbers->setRange(Layout::CountMin, Layout::CountMax);
     ScrollBar_Numbers->setSingleStep(1);
     ScrollBar_Numbers->setPageStep(1);
     ScrollBar_Numbers->setValue(state.Numbers()); // the scene's count per click at start
