@@ -869,6 +869,9 @@ private slots:
         QTest::newRow("0") << QVariant(0) << 1;
         QTest::newRow("51") << QVariant(51) << 50;
         QTest::newRow("25") << QVariant(25) << 25;
+        QTest::newRow("25.6") << QVariant(25.6) << 26;
+        QTest::newRow("25.4") << QVariant(25.4) << 25;
+        QTest::newRow("49.5") << QVariant(49.5) << 50;
         QTest::newRow("1e300") << QVariant(1e300) << 50;
         QTest::newRow("-infinity") << QVariant(-std::numeric_limits<double>::infinity()) << 1;
         QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << 10;
