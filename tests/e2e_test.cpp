@@ -167,6 +167,9 @@ public:
             .convertToFormat(QImage::Format_RGB32);
     }
 
+    // The pictures of Form1's icon, as the window manager reads them.
+    std::vector<QImage> icons() const { return server.icons(window.toUInt()); }
+
     // Whether the buttons and the scroll bar are drawn, not left blank.
     bool controlsAreDrawn() const
     {
@@ -326,6 +329,64 @@ private slots:
             QVERIFY2(program.shows(expected.image(), s.name), s.name);
         }
         QVERIFY2(program.closeAndExitsWithZero(), "closing the window ends the program");
+    }
+
+    // The title bar and the task bar show the program's own icon, not a window manager's
+    // stand-in: the window gives it a moment after its first picture.
+    void theWindowGivesItsIcon()
+    {
+        const QImage own =
+            QImage(QStringLiteral(OVERLAP_ICON_128)).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!own.isNull());
+        Program program;
+        QVERIFY(program.start());
+        const auto givesOwn = [&] {
+            const std::vector<QImage> icons = program.icons();
+            return std::find(icons.begin(), icons.end(), own) != icons.end();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(givesOwn(), "Form1's _NET_WM_ICON holds the 128 x 128 icon",
+                                  20000);
+        QVERIFY(program.closeAndExitsWithZero());
+    }
+
+    // With the keyboard focus, the scroll bar is framed on all four sides: a frame drawn a
+    // pixel too large would lose its right and bottom lines beyond the bar's edge.
+    void theScrollBarsFocusFrameShowsOnAllFourSides()
+    {
+        Program program;
+        QVERIFY(program.start()); // "Rechtecke erstellen" has the focus
+        const QRect bar = Layout::ScrollBar_Numbers;
+        const QImage unfocused = program.grab(bar);
+        QVERIFY(program.keys(tabsFrom(Layout::Control::CreateButton, Layout::Control::CountBar)));
+        const struct {
+            const char* name;
+            QPoint from, step;
+            int length;
+        } sides[] = {
+            {"top", {0, 0}, {1, 0}, bar.width()},
+            {"bottom", {0, bar.height() - 1}, {1, 0}, bar.width()},
+            {"left", {0, 0}, {0, 1}, bar.height()},
+            {"right", {bar.width() - 1, 0}, {0, 1}, bar.height()},
+        };
+        // The sides not wholly in the frame's colour, which the unfocused bar's corner lacks.
+        const auto unframed = [&] {
+            const QImage focused = program.grab(bar);
+            const QRgb frame = focused.pixel(0, 0);
+            QStringList missing;
+            for (const auto& side : sides) {
+                bool whole = frame != unfocused.pixel(0, 0);
+                for (int i = 0; i < side.length && whole; ++i)
+                    whole = focused.pixel(side.from + i * side.step) == frame;
+                if (!whole)
+                    missing << QString::fromLatin1(side.name);
+            }
+            return missing;
+        };
+        if (!QTest::qWaitFor([&] { return unframed().isEmpty(); }, 20000)) {
+            program.grab(bar).save(QStringLiteral("e2e-focus-frame.png"));
+            QFAIL(qPrintable(QStringLiteral("not framed: ") + unframed().join(u' ')));
+        }
+        QVERIFY(program.closeAndExitsWithZero());
     }
 
     void aScaleFactorBelowOneStillShowsTheWholeWindow_data()
