@@ -26,6 +26,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -147,6 +148,55 @@ private slots:
             black.fill(Black);
             return black;
         }());
+    }
+
+    // What a failure needs is made after the first picture is on the screen, which it must
+    // not delay, and whatever waits for that picture (the icon) hears of it: in that order,
+    // from the window's own events.
+    void preparationFollowsTheFirstPicture()
+    {
+        delete form;
+        form = new TForm1;
+        auto* client = form->widget();
+        QVERIFY(client);
+        struct Moments : QObject {
+            TForm1* window;
+            QStringList seen;
+            bool hasBox() const { return window->findChild<QMessageBox*>() != nullptr; }
+            // Installed after the window's own filter, so called before it.
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint && seen.isEmpty()) {
+                    seen << (hasBox() ? "box before the first paint" : "first paint");
+                    // Runs once the paint and whatever it did are over.
+                    QTimer::singleShot(0, this, [this] {
+                        seen << (hasBox() ? "box within the first paint" : "first paint done");
+                    });
+                }
+                return QObject::eventFilter(watched, event);
+            }
+        } moments;
+        moments.window = form;
+        client->installEventFilter(&moments);
+        connect(form, &TForm1::firstPictureShown, &moments,
+                [&moments] { moments.seen << "first picture shown"; });
+        form->show();
+        QTRY_VERIFY2(moments.hasBox() && moments.seen.size() >= 3,
+                     qPrintable(moments.seen.join(u',')));
+        QCOMPARE(moments.seen,
+                 (QStringList{"first paint", "first paint done", "first picture shown"}));
+        // The box is named last, once all is made: as init waits for it.
+        QTRY_COMPARE(form->findChild<QMessageBox*>()->windowTitle(),
+                     QCoreApplication::applicationName());
+    }
+
+    // Qt ends a thread of its pool after half a minute idle, and a report that meets a
+    // shortage would have to start one again without room. From the window's first idle
+    // moment on, none expires.
+    void paintThreadsNeverExpire()
+    {
+        QVERIFY2(QThreadPool::globalInstance()->expiryTimeout() < 0,
+                 qPrintable(QString::number(QThreadPool::globalInstance()->expiryTimeout())));
     }
 
     void layoutKeepsItsPlaceWhenResized()
