@@ -1,6 +1,7 @@
 // The window, headless: start-up state, layout, captions, commands, keys and mouse, focus,
 // accessibility, and failures inside a command.
 
+#include "addressspace.h"
 #include "application.h"
 #include "contrast.h"
 #include "failingnew.h"
@@ -78,6 +79,16 @@ void closeNextBox(SeenBox& seen)
     });
     timer->start(10);
 }
+
+// A widget whose first paint runs out of memory.
+struct FailsFirstPaint : QWidget {
+    int paints = 0;
+    void paintEvent(QPaintEvent*) override
+    {
+        if (++paints == 1)
+            throw std::bad_alloc();
+    }
+};
 
 } // namespace
 
@@ -893,20 +904,29 @@ private slots:
     // a moment later, with no other event to cause it, and only until it succeeds.
     void aPaintThatRunsOutOfMemoryIsTriedAgain()
     {
-        struct FailsFirstPaint : QWidget {
-            int paints = 0;
-            void paintEvent(QPaintEvent*) override
-            {
-                if (++paints == 1)
-                    throw std::bad_alloc();
-            }
-        } widget;
+        FailsFirstPaint widget;
         widget.resize(40, 40);
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
         QTRY_COMPARE_WITH_TIMEOUT(widget.paints, 2, 5000);
         QTest::qWait(1500);
         QCOMPARE(widget.paints, 2);
+    }
+
+    // While memory stays short, below what counts as back, a dropped paint is tried again all
+    // the same: its part of the window would stay blank for as long as the shortage lasts.
+    void aPaintDroppedWhileMemoryStaysShortIsTriedAgain()
+    {
+        if (const char* why = whyNoAddressSpaceLimit())
+            QSKIP(why);
+        FailsFirstPaint widget;
+        widget.resize(40, 40);
+        // Room for a small paint, far from the 16 MiB that tell that memory is back.
+        limitAddressSpace(4 * 1024 * 1024);
+        const auto lift = qScopeGuard([] { liftAddressSpaceLimit(); });
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QTRY_VERIFY_WITH_TIMEOUT(widget.paints >= 2, 5000);
     }
 
     void accessibleValueGoesToTheNearestEnd_data()
