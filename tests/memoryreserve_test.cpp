@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <new>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -89,6 +90,12 @@ struct Shortage {
     const char* name;
     std::size_t partsDrawn; // by allocations that found no memory
 };
+
+// Named in the test's name by what it is, not by its bytes.
+void PrintTo(const Shortage& shortage, std::ostream* out)
+{
+    *out << shortage.name;
+}
 
 class ReserveAfter : public testing::TestWithParam<Shortage> {};
 
