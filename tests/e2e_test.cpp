@@ -18,6 +18,9 @@
 #include <QTest>
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -60,9 +63,16 @@ public:
     bool start(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
                const QStringList& arguments = {})
     {
+        return startWithoutWaiting(environment, arguments) && showsForm1() && readyForFailures();
+    }
+
+    // Starts the program and returns at once, with its window yet to show.
+    bool startWithoutWaiting(
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+        const QStringList& arguments = {})
+    {
         return launch(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), arguments,
-                      environment) &&
-               showsForm1() && readyForFailures();
+                      environment);
     }
 
     bool click(QPoint at, int times = 1)
@@ -167,6 +177,9 @@ public:
             .convertToFormat(QImage::Format_RGB32);
     }
 
+    // The pictures of Form1's icon, as the window manager reads them.
+    std::vector<QImage> icons() const { return server.icons(window.toUInt()); }
+
     // Whether the buttons and the scroll bar are drawn, not left blank.
     bool controlsAreDrawn() const
     {
@@ -177,6 +190,130 @@ public:
                 return false;
         return true;
     }
+};
+
+// A connection of the test's own that stands in for a window manager until a window asks
+// to be shown: the window then waits, unmapped, and neither paints nor hears that it shows
+// until it is mapped here; whatever it holds at that moment, it made before it showed.
+class FirstShowing {
+public:
+    FirstShowing()
+        : connection(xcb_connect(nullptr, nullptr))
+        , root(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root)
+    {}
+    ~FirstShowing() { xcb_disconnect(connection); }
+    FirstShowing(const FirstShowing&) = delete;
+    FirstShowing& operator=(const FirstShowing&) = delete;
+
+    // Takes the requests to show windows; false where another client has them.
+    bool hold() { return redirect(XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT); }
+
+    // The next window that asks to show, or none within milliseconds. Requests to move or
+    // size a window meanwhile are granted as asked.
+    xcb_window_t nextAsking(int milliseconds)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds && !xcb_connection_has_error(connection)) {
+            xcb_generic_event_t* event = xcb_poll_for_event(connection);
+            if (!event) {
+                QTest::qWait(5);
+                continue;
+            }
+            xcb_window_t asking = XCB_WINDOW_NONE;
+            switch (event->response_type & 0x7f) {
+            case XCB_MAP_REQUEST:
+                asking = reinterpret_cast<xcb_map_request_event_t*>(event)->window;
+                break;
+            case XCB_CONFIGURE_REQUEST:
+                grant(*reinterpret_cast<xcb_configure_request_event_t*>(event));
+                break;
+            }
+            std::free(event);
+            if (asking != XCB_WINDOW_NONE)
+                return asking;
+        }
+        return XCB_WINDOW_NONE;
+    }
+
+    // The window's title (WM_NAME) and whether it gives an icon (_NET_WM_ICON), as it is now.
+    QByteArray title(xcb_window_t window) const { return property(window, XCB_ATOM_WM_NAME); }
+    bool givesIcon(xcb_window_t window) const
+    {
+        return !property(window, atom("_NET_WM_ICON")).isEmpty();
+    }
+
+    // Shows the window, and lets every other window show without asking.
+    bool show(xcb_window_t window)
+    {
+        xcb_map_window(connection, window);
+        return redirect(0);
+    }
+
+private:
+    bool redirect(std::uint32_t mask)
+    {
+        xcb_generic_error_t* error = xcb_request_check(
+            connection,
+            xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask));
+        std::free(error);
+        return error == nullptr;
+    }
+
+    void grant(const xcb_configure_request_event_t& request)
+    {
+        // The values in the order of their bits, each there only where its bit is set.
+        const struct {
+            std::uint16_t bit;
+            std::uint32_t value;
+        } fields[] = {
+            {XCB_CONFIG_WINDOW_X, std::uint32_t(request.x)},
+            {XCB_CONFIG_WINDOW_Y, std::uint32_t(request.y)},
+            {XCB_CONFIG_WINDOW_WIDTH, request.width},
+            {XCB_CONFIG_WINDOW_HEIGHT, request.height},
+            {XCB_CONFIG_WINDOW_BORDER_WIDTH, request.border_width},
+            {XCB_CONFIG_WINDOW_SIBLING, request.sibling},
+            {XCB_CONFIG_WINDOW_STACK_MODE, request.stack_mode},
+        };
+        std::vector<std::uint32_t> values;
+        std::uint16_t mask = 0;
+        for (const auto& field : fields) {
+            if (request.value_mask & field.bit) {
+                mask |= field.bit;
+                values.push_back(field.value);
+            }
+        }
+        xcb_configure_window(connection, request.window, mask, values.data());
+        xcb_flush(connection);
+    }
+
+    xcb_atom_t atom(const char* name) const
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return result;
+    }
+
+    QByteArray property(xcb_window_t window, xcb_atom_t name) const
+    {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1u << 20),
+            nullptr);
+        QByteArray value;
+        if (reply)
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        std::free(reply);
+        return value;
+    }
+
+    xcb_connection_t* connection;
+    xcb_window_t root;
 };
 
 // A session bus of the test's own, on which the program starts the accessibility bus that
@@ -327,6 +464,86 @@ private slots:
             QVERIFY2(program.shows(expected.image(), s.name), s.name);
         }
         QVERIFY2(program.closeAndExitsWithZero(), "closing the window ends the program");
+    }
+
+    // The title bar and the task bar show the program's own icon, not a window manager's
+    // stand-in: the window gives it a moment after its first picture.
+    void theWindowGivesItsIcon()
+    {
+        const QImage own =
+            QImage(QStringLiteral(OVERLAP_ICON_128)).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!own.isNull());
+        Program program;
+        QVERIFY(program.start());
+        const auto givesOwn = [&] {
+            const std::vector<QImage> icons = program.icons();
+            return std::find(icons.begin(), icons.end(), own) != icons.end();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(givesOwn(), "Form1's _NET_WM_ICON holds the 128 x 128 icon",
+                                  20000);
+        QVERIFY(program.closeAndExitsWithZero());
+    }
+
+    // The icon, which costs a noticeable part of the start, is made only once the window
+    // shows: Form1 asks to be shown without one.
+    void theIconComesOnlyOnceTheWindowShows()
+    {
+        FirstShowing showing;
+        QVERIFY2(showing.hold(), "no other client takes the requests to show windows");
+        Program program;
+        QVERIFY(program.startWithoutWaiting());
+        xcb_window_t asking = XCB_WINDOW_NONE;
+        // Only Form1 asks, but whatever else might comes through.
+        while ((asking = showing.nextAsking(60000)) != XCB_WINDOW_NONE &&
+               showing.title(asking) != "Form1")
+            QVERIFY(showing.show(asking) && showing.hold());
+        QVERIFY2(asking != XCB_WINDOW_NONE, "Form1 asks to be shown: " + program.condition());
+        const bool iconBefore = showing.givesIcon(asking);
+        QVERIFY(showing.show(asking));
+        QVERIFY2(!iconBefore, "Form1 had its icon before it showed");
+        QVERIFY(program.showsForm1() && program.readyForFailures());
+        QTRY_VERIFY2_WITH_TIMEOUT(!program.icons().empty(), "and gets it once shown", 20000);
+        QVERIFY(program.closeAndExitsWithZero());
+    }
+
+    // With the keyboard focus, the scroll bar is framed on all four sides: a frame drawn a
+    // pixel too large would lose its right and bottom lines beyond the bar's edge.
+    void theScrollBarsFocusFrameShowsOnAllFourSides()
+    {
+        Program program;
+        QVERIFY(program.start()); // "Rechtecke erstellen" has the focus
+        const QRect bar = Layout::ScrollBar_Numbers;
+        const QImage unfocused = program.grab(bar);
+        QVERIFY(program.keys(tabsFrom(Layout::Control::CreateButton, Layout::Control::CountBar)));
+        const struct {
+            const char* name;
+            QPoint from, step;
+            int length;
+        } sides[] = {
+            {"top", {0, 0}, {1, 0}, bar.width()},
+            {"bottom", {0, bar.height() - 1}, {1, 0}, bar.width()},
+            {"left", {0, 0}, {0, 1}, bar.height()},
+            {"right", {bar.width() - 1, 0}, {0, 1}, bar.height()},
+        };
+        // The sides not wholly in the frame's colour, which the unfocused bar's corner lacks.
+        const auto unframed = [&] {
+            const QImage focused = program.grab(bar);
+            const QRgb frame = focused.pixel(0, 0);
+            QStringList missing;
+            for (const auto& side : sides) {
+                bool whole = frame != unfocused.pixel(0, 0);
+                for (int i = 0; i < side.length && whole; ++i)
+                    whole = focused.pixel(side.from + i * side.step) == frame;
+                if (!whole)
+                    missing << QString::fromLatin1(side.name);
+            }
+            return missing;
+        };
+        if (!QTest::qWaitFor([&] { return unframed().isEmpty(); }, 20000)) {
+            program.grab(bar).save(QStringLiteral("e2e-focus-frame.png"));
+            QFAIL(qPrintable(QStringLiteral("not framed: ") + unframed().join(u' ')));
+        }
+        QVERIFY(program.closeAndExitsWithZero());
     }
 
     void aScaleFactorBelowOneStillShowsTheWholeWindow_data()

@@ -6,6 +6,9 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <new>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -18,6 +21,10 @@ bool take(std::size_t size)
     lastTaken = block;
     return block != nullptr;
 }
+
+// What a paint of the window may take from malloc's heap, unchecked: four blocks below the
+// mapping threshold.
+constexpr std::size_t PaintBlocks = 4;
 
 // Takes small blocks until the heap, which cannot grow, has none left; they stay taken.
 void fillHeap()
@@ -38,7 +45,7 @@ void fillHeap()
     reserve.lendToAllocator();
     if (!MemoryReserve::heapHasRoom())
         finish(3, "the lent reserve gave no room");
-    for (std::size_t i = 0; i < MemoryReserve::HeapRoomBlocks; ++i) {
+    for (std::size_t i = 0; i < PaintBlocks; ++i) {
         if (!take(MemoryReserve::HeapBlockSize))
             finish(4, "the room said to be there was not");
     }
@@ -60,5 +67,62 @@ TEST(MemoryReserve, GivesRoomInAFullHeapUntilItIsSpent)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(roomInAFullHeap(), ::testing::ExitedWithCode(0), "^ok");
 }
+
+// The parts the reserve holds now, given to an allocator that finds no memory one at a time
+// until it is spent; none are left.
+std::size_t spend(std::new_handler lend)
+{
+    std::size_t parts = 0;
+    try {
+        for (;;) {
+            lend();
+            ++parts;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    return parts;
+}
+
+// The heap's blocks and the mapped block.
+constexpr std::size_t WholeParts = MemoryReserve::HeapBlockCount + 1;
+
+struct Shortage {
+    const char* name;
+    std::size_t partsDrawn; // by allocations that found no memory
+};
+
+// Named in the test's name by what it is, not by its bytes.
+void PrintTo(const Shortage& shortage, std::ostream* out)
+{
+    *out << shortage.name;
+}
+
+class ReserveAfter : public testing::TestWithParam<Shortage> {};
+
+// However much a shortage drew, a refill once memory is back makes the reserve whole: the
+// heap's blocks after a small one too, while the mapped block is still whole.
+TEST_P(ReserveAfter, AShortageIsWholeAgainOnceRefilled)
+{
+    MemoryReserve reserve;
+    reserve.refill();
+    reserve.lendToAllocator();
+    const std::new_handler lend = std::get_new_handler();
+    ASSERT_NE(lend, nullptr);
+    for (std::size_t i = 0; i < GetParam().partsDrawn; ++i)
+        lend();
+    EXPECT_TRUE(reserve.drawnOn());
+    reserve.refill();
+    EXPECT_EQ(spend(lend), WholeParts);
+    EXPECT_EQ(spend(lend), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shortages, ReserveAfter,
+                         testing::Values(Shortage{"OneSmallNeed", 1},
+                                         Shortage{"ThePaintRoom", PaintBlocks},
+                                         Shortage{"AllHeapBlocks", MemoryReserve::HeapBlockCount},
+                                         Shortage{"AllOfIt", WholeParts}),
+                         [](const testing::TestParamInfo<Shortage>& c) {
+                             return std::string(c.param.name);
+                         });
 
 } // namespace

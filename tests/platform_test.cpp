@@ -4,6 +4,7 @@
 #include "memoryblock.h"
 #include "sanitizers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,11 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__unix__)
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 #endif
 
 namespace {
@@ -27,6 +33,27 @@ TEST(MemoryBlock, IsWritableThroughoutAndGivenBack)
         EXPECT_EQ(block[bytes / 2], 0xA5);
         platform::unmapBlock(block, bytes);
     }
+}
+
+// Under a limit on memory actually used (a cgroup, no room to overcommit) only pages in
+// memory count: a block that is merely mapped would hold nothing for the report.
+TEST(MemoryBlock, IsInMemoryWhenHandedOut)
+{
+#if !defined(__unix__)
+    GTEST_SKIP() << "pages in memory are asked for with mincore, which this system lacks";
+#else
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    for (const std::size_t bytes : {std::size_t{256} << 10, std::size_t{8} << 20}) {
+        void* block = platform::mapBlock(bytes);
+        ASSERT_NE(block, nullptr) << bytes;
+        std::vector<unsigned char> inMemory((bytes + page - 1) / page);
+        ASSERT_EQ(mincore(block, bytes, inMemory.data()), 0) << bytes;
+        const auto missing = std::count_if(inMemory.begin(), inMemory.end(),
+                                           [](unsigned char flags) { return (flags & 1) == 0; });
+        EXPECT_EQ(missing, 0) << "of " << inMemory.size() << " pages of a block of " << bytes;
+        platform::unmapBlock(block, bytes);
+    }
+#endif
 }
 
 TEST(MemoryBlock, TooLargeForTheAddressSpaceIsRefused)

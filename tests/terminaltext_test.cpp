@@ -40,6 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
                          "--\xc2\x9b"
                          "31m",
                          "--\\u009b31m"},
+                    Case{"FirstC1Control", "--\xc2\x80", "--\\u0080"},
+                    Case{"LastC1Control", "--\xc2\x9f", "--\\u009f"},
+                    Case{"NoBreakSpaceAfterC1", "--\xc2\xa0", "--\xc2\xa0"},
                     Case{"Latin1", "--caf\xe9", "--caf\\xe9"},
                     Case{"Latin1BeforeAscii", "\xe9t\xe9", "\\xe9t\\xe9"},
                     Case{"CutSequence", "\xe2\x82", "\\xe2\\x82"},

@@ -1,6 +1,7 @@
 // The window, headless: start-up state, layout, captions, commands, keys and mouse, focus,
 // accessibility, and failures inside a command.
 
+#include "addressspace.h"
 #include "application.h"
 #include "contrast.h"
 #include "failingnew.h"
@@ -26,6 +27,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -77,6 +79,16 @@ void closeNextBox(SeenBox& seen)
     });
     timer->start(10);
 }
+
+// A widget whose first paint runs out of memory.
+struct FailsFirstPaint : QWidget {
+    int paints = 0;
+    void paintEvent(QPaintEvent*) override
+    {
+        if (++paints == 1)
+            throw std::bad_alloc();
+    }
+};
 
 } // namespace
 
@@ -142,6 +154,55 @@ private slots:
 
         const Image& bitmap = form->scene().BitmapPaint().image();
         QCOMPARE(bitmap, Image(Layout::ImagePaint.width, Layout::ImagePaint.height, Black));
+    }
+
+    // What a failure needs is made after the first picture is on the screen, which it must
+    // not delay, and whatever waits for that picture (the icon) hears of it: in that order,
+    // from the window's own events.
+    void preparationFollowsTheFirstPicture()
+    {
+        delete form;
+        form = new TForm1;
+        auto* client = form->widget();
+        QVERIFY(client);
+        struct Moments : QObject {
+            TForm1* window;
+            QStringList seen;
+            bool hasBox() const { return window->findChild<QMessageBox*>() != nullptr; }
+            // Installed after the window's own filter, so called before it.
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint && seen.isEmpty()) {
+                    seen << (hasBox() ? "box before the first paint" : "first paint");
+                    // Runs once the paint and whatever it did are over.
+                    QTimer::singleShot(0, this, [this] {
+                        seen << (hasBox() ? "box within the first paint" : "first paint done");
+                    });
+                }
+                return QObject::eventFilter(watched, event);
+            }
+        } moments;
+        moments.window = form;
+        client->installEventFilter(&moments);
+        connect(form, &TForm1::firstPictureShown, &moments,
+                [&moments] { moments.seen << "first picture shown"; });
+        form->show();
+        QTRY_VERIFY2(moments.hasBox() && moments.seen.size() >= 3,
+                     qPrintable(moments.seen.join(u',')));
+        QCOMPARE(moments.seen,
+                 (QStringList{"first paint", "first paint done", "first picture shown"}));
+        // The box is named last, once all is made: as init waits for it.
+        QTRY_COMPARE(form->findChild<QMessageBox*>()->windowTitle(),
+                     QCoreApplication::applicationName());
+    }
+
+    // Qt ends a thread of its pool after half a minute idle, and a report that meets a
+    // shortage would have to start one again without room. From the window's first idle
+    // moment on, none expires.
+    void paintThreadsNeverExpire()
+    {
+        QVERIFY2(QThreadPool::globalInstance()->expiryTimeout() < 0,
+                 qPrintable(QString::number(QThreadPool::globalInstance()->expiryTimeout())));
     }
 
     void layoutKeepsItsPlaceWhenResized()
@@ -834,20 +895,29 @@ private slots:
     // a moment later, with no other event to cause it, and only until it succeeds.
     void aPaintThatRunsOutOfMemoryIsTriedAgain()
     {
-        struct FailsFirstPaint : QWidget {
-            int paints = 0;
-            void paintEvent(QPaintEvent*) override
-            {
-                if (++paints == 1)
-                    throw std::bad_alloc();
-            }
-        } widget;
+        FailsFirstPaint widget;
         widget.resize(40, 40);
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
         QTRY_COMPARE_WITH_TIMEOUT(widget.paints, 2, 5000);
         QTest::qWait(1500);
         QCOMPARE(widget.paints, 2);
+    }
+
+    // While memory stays short, below what counts as back, a dropped paint is tried again all
+    // the same: its part of the window would stay blank for as long as the shortage lasts.
+    void aPaintDroppedWhileMemoryStaysShortIsTriedAgain()
+    {
+        if (const char* why = whyNoAddressSpaceLimit())
+            QSKIP(why);
+        FailsFirstPaint widget;
+        widget.resize(40, 40);
+        // Room for a small paint, far from the 16 MiB that tell that memory is back.
+        limitAddressSpace(4 * 1024 * 1024);
+        const auto lift = qScopeGuard([] { liftAddressSpaceLimit(); });
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QTRY_VERIFY_WITH_TIMEOUT(widget.paints >= 2, 5000);
     }
 
     void accessibleValueGoesToTheNearestEnd_data()
@@ -860,6 +930,9 @@ private slots:
         QTest::newRow("0") << QVariant(0) << 1;
         QTest::newRow("51") << QVariant(51) << 50;
         QTest::newRow("25") << QVariant(25) << 25;
+        QTest::newRow("25.6") << QVariant(25.6) << 26;
+        QTest::newRow("25.4") << QVariant(25.4) << 25;
+        QTest::newRow("49.5") << QVariant(49.5) << 50;
         QTest::newRow("1e300") << QVariant(1e300) << 50;
         QTest::newRow("-infinity") << QVariant(-std::numeric_limits<double>::infinity()) << 1;
         QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << 10;

@@ -54,3 +54,15 @@ inline void limitAddressSpace(std::size_t headroom)
     finish(12, "no address-space limit on this system");
 #endif
 }
+
+// Gives back the room that limitAddressSpace took.
+inline void liftAddressSpaceLimit()
+{
+#if defined(__unix__)
+    rlimit capped{};
+    getrlimit(RLIMIT_AS, &capped);
+    capped.rlim_cur = capped.rlim_max;
+    if (setrlimit(RLIMIT_AS, &capped) != 0)
+        finish(13, "setrlimit failed");
+#endif
+}

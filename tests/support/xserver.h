@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <xcb/xcb.h>
 
 class XServer {
@@ -53,6 +54,38 @@ public:
             std::memcpy(&named, xcb_get_property_value(reply), sizeof named);
         std::free(reply);
         return named;
+    }
+
+    // The pictures of the window's icon that it gives the window manager (_NET_WM_ICON),
+    // at each size it has: none where it has given no icon.
+    std::vector<QImage> icons(xcb_window_t window) const
+    {
+        // Far more than a window gives, so that one request reads all.
+        constexpr std::uint32_t mostWords = 1u << 20;
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(connection,
+                                   xcb_get_property(connection, 0, window, atom("_NET_WM_ICON"),
+                                                    XCB_ATOM_CARDINAL, 0, mostWords),
+                                   nullptr);
+        std::vector<QImage> pictures;
+        if (reply && reply->format == 32) {
+            const auto* words = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            const std::size_t count = std::size_t(xcb_get_property_value_length(reply)) / 4;
+            // Each picture: its width, its height, then its pixels as ARGB, row by row.
+            for (std::size_t at = 0; at + 2 <= count;) {
+                const std::size_t width = words[at], height = words[at + 1];
+                at += 2;
+                if (width == 0 || height == 0 || width * height > count - at)
+                    break;
+                QImage picture(int(width), int(height), QImage::Format_ARGB32);
+                for (int y = 0; y < picture.height(); ++y)
+                    for (int x = 0; x < picture.width(); ++x)
+                        picture.setPixel(x, y, words[at++]);
+                pictures.push_back(picture);
+            }
+        }
+        std::free(reply);
+        return pictures;
     }
 
     // The window's area inside its frame, in root coordinates; empty where the window is
