@@ -512,7 +512,7 @@ private slots:
     {
         Program program;
         QVERIFY(program.start()); // "Rechtecke erstellen" has the focus
-        const QRect bar = Layout::ScrollBar_Numbers;
+        const QRect bar = toQRect(Layout::ScrollBar_Numbers);
         const QImage unfocused = program.grab(bar);
         QVERIFY(program.keys(tabsFrom(Layout::Control::CreateButton, Layout::Control::CountBar)));
         const struct {
