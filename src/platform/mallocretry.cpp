@@ -25,6 +25,11 @@
 #define OVERLAP_RETRIES_MALLOC 0
 #endif
 
+bool platform::retriesFailedMalloc() noexcept
+{
+    return OVERLAP_RETRIES_MALLOC;
+}
+
 #if !OVERLAP_RETRIES_MALLOC
 
 void platform::retryFailedMalloc(MakeRoom) noexcept {}

@@ -18,4 +18,7 @@ using MakeRoom = bool (*)(std::size_t bytes) noexcept;
 // ends that.
 void retryFailedMalloc(MakeRoom makeRoom) noexcept;
 
+// Whether this build answers a failed malloc so: glibc, without a sanitizer's allocator.
+bool retriesFailedMalloc() noexcept;
+
 } // namespace platform
