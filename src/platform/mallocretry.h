@@ -10,8 +10,8 @@
 
 namespace platform {
 
-// Whether room was made for an allocation of bytes that found none; called on the thread
-// that ran short, while malloc may be locked against nothing but itself.
+// Whether room was made for an allocation of bytes that found none; called from inside
+// malloc on the thread that ran short, so it must not wait for one of its own allocations.
 using MakeRoom = bool (*)(std::size_t bytes) noexcept;
 
 // From now on a failed malloc calls makeRoom, and tries again while it makes room; nullptr

@@ -19,7 +19,7 @@ namespace {
 // for no longer than a refill.
 std::atomic_flag busy = ATOMIC_FLAG_INIT;
 // Whether this thread holds the lock: a malloc that fails inside a refill must not wait for
-// it. Constant-initialized, so asking costs no allocation.
+// it. Constant-initialized and in the program itself, so asking costs no allocation.
 constinit thread_local bool holding = false;
 
 class Lock {
