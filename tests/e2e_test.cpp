@@ -34,6 +34,9 @@ constexpr QPoint OverlapButton = toQRect(Layout::Button_Overlap).center();
 constexpr QPoint DeleteButton = toQRect(Layout::Button_delete).center();
 constexpr QRect CreateButtonArea = toQRect(Layout::Button_createRecht);
 constexpr QRect AreaCaption = toQRect(Layout::Label_area);
+// The column of buttons, captions and the scroll bar beside the drawing area.
+constexpr QRect Controls(toQRect(Layout::Button_createRecht).topLeft(),
+                         toQRect(Layout::Button_delete).bottomRight());
 constexpr qint64 KiB = 1024;
 constexpr qint64 MiB = 1024 * KiB;
 
@@ -166,6 +169,24 @@ public:
     // Starts the count of the failing allocator the program was started with, if any
     // (tests/support/failnthnew.cpp).
     bool countAllocationsFromNow() { return ::kill(pid_t(process.processId()), SIGUSR2) == 0; }
+
+    // How many allocations that allocator counted since then, or -1 if it does not say.
+    long allocationsCounted()
+    {
+        const qsizetype before = said().count("allocations: ");
+        if (::kill(pid_t(process.processId()), SIGUSR1) != 0)
+            return -1;
+        QElapsedTimer timer;
+        timer.start();
+        while (said().count("allocations: ") == before && timer.elapsed() < 5000)
+            QTest::qWait(20);
+        const QByteArray text = said();
+        const qsizetype at = text.lastIndexOf("allocations: ");
+        if (at < 0 || text.count("allocations: ") == before)
+            return -1;
+        const qsizetype end = text.indexOf('\n', at);
+        return text.mid(at + 13, end - at - 13).toLong();
+    }
 
     // What the screen shows of another window of the program, inside its frame.
     QImage grabWindow(const QString& id) const
@@ -378,12 +399,21 @@ bool buildTenThousand(Program& program, bool watching)
     return true;
 }
 
-// Create and overlap in a program whose allocator, allocator (tests/support/failnthnew.cpp),
-// finds no memory once: the failAt-th allocation after the program is ready, or none for 0.
-// A command that fails must say so, change nothing, and work when clicked again. Nothing, or
-// what went wrong; the sum shown at the end is compared with sum, or taken into it if empty.
+// What the runs of a sweep of failures came to, by the names README gives them.
+struct Outcomes {
+    int works = 0;    // "works": both commands show their result, as where nothing failed
+    int unsaid = 0;   // of those, runs whose failure was coped with and not said
+    int reported = 0; // "box, state unchanged": a command said so, changed nothing, then worked
+};
+
+// Create and overlap in a program whose allocator, allocator (tests/support/failnthnew.cpp or
+// failnthmalloc.cpp), finds no memory once: the failAt-th allocation after the program is
+// ready, or none for 0. A command that fails must say so, change nothing, and work when
+// clicked again. Nothing, or what went wrong; the controls shown at the end, the sum among
+// them, are compared with controls, or taken into it if empty: a caption, a button or the sum
+// spoiled by the failure differs. A run that went right is counted in outcomes.
 std::optional<QByteArray> createAndOverlapFailingOnce(const QString& allocator, int failAt,
-                                                      QImage& sum)
+                                                      QImage& controls, Outcomes& outcomes)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LD_PRELOAD"), allocator);
@@ -392,6 +422,7 @@ std::optional<QByteArray> createAndOverlapFailingOnce(const QString& allocator, 
     if (!program.start(environment) || !program.countAllocationsFromNow())
         return "start: " + program.condition();
     ExpectedPicture expected;
+    bool reported = false;
     for (const Step step : {Step::Create, Step::Overlap}) {
         const QByteArray name = step == Step::Create ? "create" : "overlap";
         const QImage before = expected.image();
@@ -410,18 +441,41 @@ std::optional<QByteArray> createAndOverlapFailingOnce(const QString& allocator, 
             if (!program.click(buttonOf(step)) ||
                 !program.shows(expected.image(), "failing-once-again"))
                 return name + " failed and did not work again: " + program.condition();
+            reported = true;
             break;
         case Outcome::Neither:
             return name + ": " + program.condition();
         }
     }
-    const QImage shown = program.grab(AreaCaption);
-    if (sum.isNull())
-        sum = shown;
-    else if (shown != sum)
-        return "the sum differs from that of a run where nothing failed";
+    // Else the run never met the failure: the allocator is not the one the program calls, or
+    // the sweep reaches past the commands.
+    const long counted = program.allocationsCounted();
+    if (counted < failAt)
+        return "allocation " + QByteArray::number(failAt) + " never came, only " +
+               QByteArray::number(counted);
+    if (failAt == 0)
+        qInfo("%ld allocations after the ready window in a run where none fails", counted);
+    // Given part of the reserve or reported, the failure is a shortage, said once: when the
+    // event loop next waits, which may come a moment after the count. Within a command,
+    // where the reserve is withheld, the code that meets a failed malloc may cope unsaid.
+    const auto shortageLines = [&] { return program.said().count("overlap: out of memory;"); };
+    const bool said = failAt > 0 && QTest::qWaitFor([&] { return shortageLines() > 0; }, 5000);
+    if (shortageLines() > 1 || (reported && !said))
+        return "the shortage was said " + QByteArray::number(shortageLines()) +
+               " times: " + program.condition();
+    const QImage shown = program.grab(Controls);
+    if (controls.isNull()) {
+        controls = shown;
+    } else if (shown != controls) {
+        shown.save(QStringLiteral("e2e-failing-once-controls.png"));
+        controls.save(QStringLiteral("e2e-failing-once-controls-expected.png"));
+        return "the controls differ from those of a run where nothing failed: "
+               "e2e-failing-once-controls.png";
+    }
     if (!program.closeAndExitsWithZero())
         return "close: " + program.condition();
+    ++(reported ? outcomes.reported : outcomes.works);
+    outcomes.unsaid += failAt > 0 && !said;
     return std::nullopt;
 }
 
@@ -429,6 +483,29 @@ std::optional<QByteArray> createAndOverlapFailingOnce(const QString& allocator, 
 
 class EndToEnd : public QObject {
     Q_OBJECT
+
+    // A run where nothing fails, then one failing each of first, first + step, ... up to
+    // last; every run must work or report, as createAndOverlapFailingOnce requires.
+    static void sweepOneFailure(const QString& allocator, int first, int last, int step)
+    {
+        QImage controls;
+        Outcomes outcomes;
+        if (const auto wrong = createAndOverlapFailingOnce(allocator, 0, controls, outcomes))
+            QFAIL("without a failure: " + *wrong);
+        outcomes = {};
+        int runs = 0, faults = 0;
+        for (int failAt = first; failAt <= last; failAt += step, ++runs) {
+            if (const auto wrong =
+                    createAndOverlapFailingOnce(allocator, failAt, controls, outcomes)) {
+                ++faults;
+                qWarning("allocation %d: %s", failAt, wrong->constData());
+            }
+        }
+        qInfo("works: %d (%d of them without a word), box, state unchanged: %d, went wrong: %d",
+              outcomes.works, outcomes.unsaid, outcomes.reported, faults);
+        QVERIFY2(faults == 0, QByteArray::number(faults) + " of " + QByteArray::number(runs) +
+                                  " runs went wrong, as above");
+    }
 
 private slots:
     void initTestCase()
@@ -829,17 +906,17 @@ private slots:
 
     // One allocation after an idle start-up finds no memory: each of the first 300 in turn,
     // which cover the mouse's way to the create button, its click and command and the next
-    // picture, then every fourth up to 640, beyond the overlap command and its picture (a
-    // run costs about a second). In Qt's event delivery and its X11 connection too, a failure
-    // must never end the program; a command that meets it says so and changes nothing.
+    // picture, then every fourth up to 400, into the overlap command's picture (410 to 570
+    // allocations come after the ready window, as the paints fall; a run costs a fifth of a
+    // second). In Qt's event delivery and its X11 connection too, a failure must never end
+    // the program; a command that meets it says so and changes nothing.
     void oneFailedAllocationAfterStartUpNeverEndsTheProgram_data()
     {
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("step");
         for (int first = 1; first < 300; first += 100)
             QTest::addRow("allocations %d-%d", first, first + 99) << first << 1;
-        for (int first = 301; first < 640; first += 170)
-            QTest::addRow("every fourth of %d-%d", first, first + 169) << first << 4;
+        QTest::addRow("every fourth of 301-400") << 301 << 4;
     }
 
     void oneFailedAllocationAfterStartUpNeverEndsTheProgram()
@@ -849,19 +926,29 @@ private slots:
         const QString allocator = qEnvironmentVariable("OVERLAP_FAILING_NEW");
         if (allocator.isEmpty())
             QSKIP("needs the failing allocator (LD_PRELOAD), left out under the sanitizers");
-        QImage sum;
-        if (const auto wrong = createAndOverlapFailingOnce(allocator, 0, sum))
-            QFAIL("without a failure: " + *wrong);
-        int runs = 0, faults = 0;
-        const int last = first + (step == 1 ? 99 : 169);
-        for (int failAt = first; failAt <= last; failAt += step, ++runs) {
-            if (const auto wrong = createAndOverlapFailingOnce(allocator, failAt, sum)) {
-                ++faults;
-                qWarning("allocation %d: %s", failAt, wrong->constData());
-            }
-        }
-        QVERIFY2(faults == 0, QByteArray::number(faults) + " of " + QByteArray::number(runs) +
-                                  " runs went wrong, as above");
+        sweepOneFailure(allocator, first, first + 99, step);
+    }
+
+    // One plain malloc after an idle start-up finds no memory, as Qt and the X11 library
+    // meet it, not operator new: every fourth of the first 1,400, up to the overlap
+    // command's picture (1,500 to 1,700 mallocs after the ready window, as the paints fall;
+    // a run costs a fifth of a second). Each run may only come to "works" or "box, state
+    // unchanged"; a crash, a freeze (every wait above has an end), another status, a picture or sum
+    // that differs, or a failure that never came fails it.
+    void oneFailedMallocAfterStartUpWorksOrIsReported_data()
+    {
+        QTest::addColumn<int>("first");
+        for (int first = 1; first < 1400; first += 350)
+            QTest::addRow("every fourth of %d-%d", first, first + 349) << first;
+    }
+
+    void oneFailedMallocAfterStartUpWorksOrIsReported()
+    {
+        QFETCH(int, first);
+        const QString allocator = qEnvironmentVariable("OVERLAP_FAILING_MALLOC");
+        if (allocator.isEmpty())
+            QSKIP("needs the failing malloc (LD_PRELOAD, glibc), left out under the sanitizers");
+        sweepOneFailure(allocator, first, first + 349, 4);
     }
 
     // Succeed, fail once, succeed again under the same limit, and give all memory back.

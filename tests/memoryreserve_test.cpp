@@ -1,7 +1,9 @@
-// The reserve as room in a full heap, for code that uses what malloc returns unchecked.
+// The reserve as room in a full heap, for code that uses what malloc returns unchecked, and
+// as the second chance of a malloc that finds no memory.
 
 #include "addressspace.h"
 #include "heaptuning.h"
+#include "mallocretry.h"
 #include "memoryreserve.h"
 
 #include <cstdlib>
@@ -58,6 +60,47 @@ void fillHeap()
         fillHeap();
     }
     finish(0, "ok");
+}
+
+// A plain malloc in a full heap: given part of the lent reserve, except on a thread that
+// withholds it, for a block larger than the whole reserve, or inside the reserve's own refill,
+// which would otherwise wait for itself.
+[[noreturn]] void mallocInAFullHeap()
+{
+    platform::tuneHeap();
+    MemoryReserve reserve;
+    reserve.refill();
+    limitAddressSpace(0);
+    fillHeap();
+    if (take(4096))
+        finish(2, "room in a full heap, with no reserve lent");
+    reserve.lendToAllocator();
+    {
+        const MemoryReserve::Withheld own;
+        if (take(4096))
+            finish(3, "given the reserve on a thread that withholds it");
+    }
+    if (take(MemoryReserve::Full + MemoryReserve::HeapBlockCount * MemoryReserve::HeapBlockSize +
+             1) ||
+        reserve.drawnOn())
+        finish(4, "the reserve drawn on for a block larger than all of it");
+    if (!take(4096))
+        finish(5, "a failed malloc was not given part of the reserve");
+    if (!reserve.drawnOn())
+        finish(6, "drawing on the reserve went unsaid");
+    fillHeap();
+    reserve.refill(); // its heap blocks find no room, and are not lent to from the reserve
+    finish(0, "ok");
+}
+
+TEST(MemoryReserve, AnswersAFailedMallocWhereItIsLent)
+{
+    if (!platform::retriesFailedMalloc())
+        GTEST_SKIP() << "malloc is the C library's own here (no glibc, or a sanitizer's)";
+    if (const char* why = whyNoAddressSpaceLimit())
+        GTEST_SKIP() << why;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(mallocInAFullHeap(), ::testing::ExitedWithCode(0), "^ok");
 }
 
 TEST(MemoryReserve, GivesRoomInAFullHeapUntilItIsSpent)

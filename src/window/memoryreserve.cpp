@@ -4,6 +4,7 @@
 #include "memoryreserve.h"
 
 #include "heaptuning.h"
+#include "mallocretry.h"
 #include "memoryblock.h"
 
 #include <QThread>
@@ -17,6 +18,9 @@ namespace {
 // refill. A spin lock, since any other lock may itself allocate on some platform; it is held
 // for no longer than a refill.
 std::atomic_flag busy = ATOMIC_FLAG_INIT;
+// Whether this thread holds the lock: a malloc that fails inside a refill must not wait for
+// it. Constant-initialized and in the program itself, so asking costs no allocation.
+constinit thread_local bool holding = false;
 
 class Lock {
 public:
@@ -24,8 +28,13 @@ public:
     {
         while (busy.test_and_set(std::memory_order_acquire))
             QThread::yieldCurrentThread();
+        holding = true;
     }
-    ~Lock() { busy.clear(std::memory_order_release); }
+    ~Lock()
+    {
+        holding = false;
+        busy.clear(std::memory_order_release);
+    }
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
 };
@@ -64,6 +73,7 @@ MemoryReserve::~MemoryReserve()
     if (lender == this) {
         lender = nullptr;
         std::set_new_handler(nullptr);
+        platform::retryFailedMalloc(nullptr);
     }
     releaseHeld();
 }
@@ -85,6 +95,7 @@ void MemoryReserve::lendToAllocator() noexcept
     const Lock lock;
     lender = this;
     std::set_new_handler(lendPart);
+    platform::retryFailedMalloc(lendPartToMalloc);
 }
 
 void MemoryReserve::lendPart()
@@ -97,6 +108,19 @@ void MemoryReserve::lendPart()
         }
     }
     throw std::bad_alloc();
+}
+
+bool MemoryReserve::lendPartToMalloc(std::size_t bytes) noexcept
+{
+    // A block larger than the whole reserve would take all of it and likely fail still.
+    if (bytes > Full + HeapBlockCount * HeapBlockSize || holding ||
+        withholding.load() == thisThread())
+        return false;
+    const Lock lock;
+    if (!lender || !lender->givePartBack())
+        return false;
+    lender->drawn = true;
+    return true;
 }
 
 bool MemoryReserve::heapHasRoom() noexcept

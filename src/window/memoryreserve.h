@@ -14,7 +14,7 @@
 //
 // Lent to the allocator, the reserve also keeps a failed allocation away from code that
 // cannot survive one: Qt's event delivery and its X11 connection are not safe against an
-// exception from any allocation inside them.
+// exception from any allocation inside them, nor against a null from malloc.
 class MemoryReserve {
 public:
     static constexpr std::size_t Full = 8 * 1024 * 1024;
@@ -33,9 +33,10 @@ public:
     void refill() noexcept;
     void release() noexcept;
 
-    // From now on, while this reserve lives, an allocation through operator new that finds
-    // no memory, on any thread, is given back part of the reserve and tried again; it fails
-    // only once the reserve is spent, or on a thread that withholds it.
+    // From now on, while this reserve lives, an allocation through operator new, or through
+    // malloc where the platform lets the program answer malloc's failures (glibc), that
+    // finds no memory, on any thread, is given back part of the reserve and tried again; it
+    // fails only once the reserve is spent, or on a thread that withholds it.
     void lendToAllocator() noexcept;
     // Room in malloc's heap for code that uses what malloc returns unchecked, as Qt's
     // painting does: whether HeapRoomBlocks blocks of HeapBlockSize can be had there now,
@@ -58,7 +59,8 @@ public:
     };
 
 private:
-    static void lendPart(); // the allocator's new handler
+    static void lendPart();                                   // the allocator's new handler
+    static bool lendPartToMalloc(std::size_t bytes) noexcept; // malloc's, where there is one
     bool givePartBack() noexcept;
     void refillHeld() noexcept;
     void releaseHeld() noexcept;
