@@ -4,7 +4,28 @@
 # common.sh.
 
 web_packages=(emscripten node-acorn qt6-base-dev-tools xz-utils zip)
-web_test_packages=(googletest chromium tesseract-ocr tesseract-ocr-eng unzip)
+# --- The browser tests' drivers and engines (tests/web/browsers.cmake) ---
+browser_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb npm unzip)
+
+# puppeteer-core and selenium-webdriver as tests/web/package-lock.json pins them. No browser
+# is downloaded: the tests run Debian's.
+install_browser_drivers() {
+    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+}
+
+# The page in PAGE_FOLDER, as unzipped: the golden sequence served to each engine, and the
+# page opened from file:// in Chromium. A skipped engine says so and fails nothing.
+browser_checks_of() {
+    local page=$1 pictures=$2 status=0 run
+    for run in chromium-disable-gpu:golden firefox:golden webkit:golden chromium:file; do
+        node tests/web/browser_test.js "${run%%:*}" "${run#*:}" "$page" "$pictures"
+        case $? in 0 | 77) ;; *) status=1 ;; esac
+    done
+    return $status
+}
+# --- end of the browser tests' part ---
+
+web_test_packages=(googletest "${browser_test_packages[@]}")
 # Qt for WebAssembly, prebuilt (tools/build-qt-wasm.sh makes it): a folder holding its
 # tarball or the unpacked tree itself.
 qt_wasm_source=${OVERLAP_QT_WASM:-../shared/qt6-wasm}
@@ -44,8 +65,7 @@ web_package_is_sound() {
     cpack --config build/web/CPackConfig.cmake -B "$out" || return 1
     root=$(mktemp -d)
     unzip -q "$out"/overlap-*-web.zip -d "$root" &&
-        python3 tests/web_test.py golden "$(echo "$root"/overlap-*-web)" \
-            build/ci/tests/screen_pictures
+        browser_checks_of "$(echo "$root"/overlap-*-web)" build/ci/tests/screen_pictures
     local status=$?
     rm -rf "$root"
     return $status
@@ -73,6 +93,10 @@ web_tests() {
         echo "Web: the build failed" >&2
         failed=$((failed + 1))
         return
+    fi
+    if ! install_browser_drivers; then
+        echo "Web: npm ci of the browser tests' drivers failed (tests/web)" >&2
+        failed=$((failed + 1))
     fi
     run_ctest web-ci
     count_check web_package_is_sound
