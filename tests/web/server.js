@@ -9,19 +9,25 @@ const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.
                '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.png': 'image/png',
                '.webmanifest': 'application/manifest+json', '.json': 'application/json'};
 
-function serve(folder) {
+// encoding "gzip" or "br": where the folder holds FILE.gz or FILE.br beside FILE, that copy
+// is sent to a browser that accepts it, as a server set up for the zip's copies does.
+function serve(folder, encoding) {
     const root = path.resolve(folder);
     const sockets = new Set();
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
         const file = path.join(root, path.normalize(name === '/' ? '/index.html' : name));
-        fs.readFile(file, (error, body) => {
+        const suffix = {gzip: '.gz', br: '.br'}[encoding];
+        const coded = suffix && (request.headers['accept-encoding'] || '').includes(encoding) &&
+                      fs.existsSync(file + suffix);
+        fs.readFile(coded ? file + suffix : file, (error, body) => {
             if (error || !file.startsWith(root)) {
                 response.writeHead(404).end('not found');
                 return;
             }
             response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                                     'Content-Length': body.length});
+                                     'Content-Length': body.length,
+                                     ...(coded ? {'Content-Encoding': encoding} : {})});
             response.end(body);
         });
     });
