@@ -4,16 +4,15 @@
 #   ./build.sh test   install what is missing, build with warnings as errors and run every
 #                     test, check the Debian package, build again with AddressSanitizer +
 #                     UBSan and run the tests again, fuzz the scene for a minute, then the
-#                     browser's and the Windows part where their Qt is found; the last line
-#                     counts what passed, failed and skipped
+#                     browser's part, and the Windows part where its Qt is found; the last
+#                     line counts what passed, failed and skipped
 #   ./build.sh windows  install what is missing, cross-build overlap.exe for Windows and make
 #                     its zip and installer in build/windows/package (needs Qt for Windows:
 #                     OVERLAP_QT_MINGW, by default ../shared/qt6-mingw); no tests, no Wine
 #   ./build.sh windows-test  the Windows part of the test command alone: cross-build with
 #                     the tests and run them under Wine; the last line counts what passed
 #   ./build.sh web    install what is missing, build the page for the browser in build/web and
-#                     its zip in build/web/package (needs Qt for WebAssembly: OVERLAP_QT_WASM,
-#                     by default ../shared/qt6-wasm); no tests
+#                     its zip in build/web/package; no tests
 #   ./build.sh web-test  the browser's part of the test command alone; the last line counts
 #                     what passed
 # Each build is a preset of CMakePresets.json, in build/<preset>; the steps live in
@@ -63,7 +62,7 @@ run)
 test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     ! qt_mingw_found || install_missing "${windows_packages[@]}" "${windows_test_packages[@]}"
-    ! qt_wasm_found || install_missing "${web_packages[@]}" "${web_test_packages[@]}"
+    install_missing "${web_packages[@]}" "${web_test_packages[@]}"
     build_preset ci
     run_ctest ci
     count_check package_is_sound build/ci
@@ -90,17 +89,11 @@ windows-test)
     summary
     ;;
 web)
-    require_qt_wasm
-    install_missing "${run_packages[@]}" "${web_packages[@]}"
+    install_missing cmake ninja-build "${web_packages[@]}"
     web_build
     ;;
 web-test)
-    require_qt_wasm
-    install_missing "${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" \
-        "${web_test_packages[@]}"
-    # Of the Linux build, only what reads the page's screenshots.
-    cmake --preset ci
-    cmake --build --preset ci --parallel "$jobs" --target screen_pictures
+    install_missing cmake ninja-build "${web_packages[@]}" "${web_test_packages[@]}"
     web_tests
     summary
     ;;

@@ -6,6 +6,7 @@
 #include "pixelcolor.h"
 
 #include <CGAL/box_intersection_d.h>
+#include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <new>
@@ -85,15 +86,18 @@ TBaseRecht& item(std::unique_ptr<TBaseRecht>& r)
     return *r;
 }
 
-template <class List> void paintLists(QImage& image, List& rechts, List& overlaps)
+template <class List> void paintLists(Image& image, List& rechts, List& overlaps)
 {
     for (auto& r : rechts)
         item(r).SetColor(SceneColors::Rectangle);
     for (auto& o : overlaps)
         item(o).SetColor(SceneColors::Overlap);
 
-    QPainter painter(&image);
-    const QColor pen = QColor::fromRgb(toQRgb(SceneColors::Frame));
+    // Over the image's own pixels, which are Format_RGB32's.
+    QImage pixels(reinterpret_cast<uchar*>(image.row(0)), image.width(), image.height(),
+                  image.width() * qsizetype{sizeof(Pixel)}, QImage::Format_RGB32);
+    QPainter painter(&pixels);
+    const QColor pen = QColor::fromRgb(toPixel(SceneColors::Frame));
     auto paint = [&](const View& v, TColor brush) {
         if (v.left >= v.right || v.top >= v.bottom)
             return;
@@ -101,7 +105,7 @@ template <class List> void paintLists(QImage& image, List& rechts, List& overlap
         if (std::int64_t{v.right} - v.left > 2 && std::int64_t{v.bottom} - v.top > 2)
             painter.fillRect(
                 QRect(QPoint(v.left + 1, v.top + 1), QPoint(v.right - 2, v.bottom - 2)),
-                QColor::fromRgb(toQRgb(brush)));
+                QColor::fromRgb(toPixel(brush)));
     };
     paint({0, 0, image.width(), image.height()}, SceneColors::Background);
     for (List* list : {&rechts, &overlaps})
@@ -111,13 +115,13 @@ template <class List> void paintLists(QImage& image, List& rechts, List& overlap
 
 } // namespace
 
-void paintWithQPainter(QImage& image, std::vector<TBaseRecht>& rechts,
+void paintWithQPainter(Image& image, std::vector<TBaseRecht>& rechts,
                        std::vector<TBaseRecht>& overlaps)
 {
     paintLists(image, rechts, overlaps);
 }
 
-void paintWithQPainter(QImage& image, RechtPtrList& rechts, RechtPtrList& overlaps)
+void paintWithQPainter(Image& image, RechtPtrList& rechts, RechtPtrList& overlaps)
 {
     paintLists(image, rechts, overlaps);
 }

@@ -4,10 +4,10 @@
 // painting and the library a C++ programmer would reach for. The fourth, a double loop that
 // only sums, is the tests' naivePairSum.
 
+#include "image.h"
 #include "rechteck.h"
 #include "scene.h"
 
-#include <QImage>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,12 +23,12 @@ void clearList(RechtPtrList& list);
 void calcOverlaps(const RechtPtrList& rechts, RechtPtrList& overlaps);
 std::int64_t calcArea(const RechtPtrList& overlaps);
 
-// Plain Qt painting of what Scene::DrawAll shows: a QPainter on the image, per rectangle
+// Plain Qt painting of what Scene::DrawAll shows: a QPainter on the image's pixels, per rectangle
 // one fillRect in the pen colour and one for the inside in the brush colour, bottom up.
 // Sets the colours as DrawAll does.
-void paintWithQPainter(QImage& image, std::vector<TBaseRecht>& rechts,
+void paintWithQPainter(Image& image, std::vector<TBaseRecht>& rechts,
                        std::vector<TBaseRecht>& overlaps);
-void paintWithQPainter(QImage& image, RechtPtrList& rechts, RechtPtrList& overlaps);
+void paintWithQPainter(Image& image, RechtPtrList& rechts, RechtPtrList& overlaps);
 
 } // namespace plain
 

@@ -11,7 +11,7 @@ Commands::Commands(std::int32_t width, std::int32_t height)
 
 SceneCommands::SceneCommands(std::int32_t width, std::int32_t height)
     : Commands(width, height)
-    , view(QSize(width, height))
+    , view(width, height)
 {
     state.InitBitmap(width, height);
 }

@@ -15,7 +15,7 @@
 // command is done, and then repaints the count beside the scroll bar in the same frame as the
 // command's picture and label.
 
-#include "layout.h"
+#include "layoutgeometry.h"
 #include "xdotool.h"
 
 #include <QElapsedTimer>
@@ -32,11 +32,11 @@
 
 namespace {
 
-constexpr QPoint CreateButton = Layout::Button_createRecht.center();
-constexpr QPoint OverlapButton = Layout::Button_Overlap.center();
-constexpr QPoint DeleteButton = Layout::Button_delete.center();
-constexpr QPoint ScrollBar = Layout::ScrollBar_Numbers.center();
-constexpr QRect CountLabel = Layout::Label_Numbers.adjusted(0, -4, 26, 4); // and a margin
+constexpr QPoint CreateButton = toQRect(Layout::Button_createRecht).center();
+constexpr QPoint OverlapButton = toQRect(Layout::Button_Overlap).center();
+constexpr QPoint DeleteButton = toQRect(Layout::Button_delete).center();
+constexpr QPoint ScrollBar = toQRect(Layout::ScrollBar_Numbers).center();
+constexpr QRect CountLabel = toQRect(Layout::Label_Numbers).adjusted(0, -4, 26, 4); // and a margin
 constexpr int PerClick = 50;
 
 class Window {

@@ -2,7 +2,7 @@
 // Overlap's size with a label, a button and a scroll bar at Overlap's places, and nothing
 // else. Not part of the product.
 
-#include "layout.h"
+#include "layoutgeometry.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,13 +15,13 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Form1"));
-    window.resize(Layout::Window);
+    window.resize(toQSize(Layout::Window));
     auto* label = new QLabel(QStringLiteral("generate per Click: "), &window);
-    label->setGeometry(Layout::Label1);
+    label->setGeometry(toQRect(Layout::Label1));
     auto* button = new QPushButton(QStringLiteral("Rechtecke erstellen"), &window);
-    button->setGeometry(Layout::Button_createRecht);
+    button->setGeometry(toQRect(Layout::Button_createRecht));
     auto* scrollBar = new QScrollBar(Qt::Horizontal, &window);
-    scrollBar->setGeometry(Layout::ScrollBar_Numbers);
+    scrollBar->setGeometry(toQRect(Layout::ScrollBar_Numbers));
     window.show();
     return QApplication::exec();
 }

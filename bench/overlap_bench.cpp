@@ -11,7 +11,6 @@
 #include "reference.h"
 #include "scene.h"
 
-#include <QImage>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <iterator>
@@ -22,8 +21,8 @@
 
 namespace {
 
-constexpr std::int32_t Width = Layout::ImagePaint.width();
-constexpr std::int32_t Height = Layout::ImagePaint.height();
+constexpr std::int32_t Width = Layout::ImagePaint.width;
+constexpr std::int32_t Height = Layout::ImagePaint.height;
 constexpr std::int32_t PerClick = 50;
 constexpr std::int32_t Sizes[] = {1000, 10000, 30000, 100000};
 // Baseline A and CGAL keep one record per overlap: 43 million at 30,000 rectangles, and
@@ -79,7 +78,7 @@ PlainScene& plainWithOverlaps(std::int32_t n)
 
 PictureView& view()
 {
-    static PictureView area{QSize(Width, Height)};
+    static PictureView area{Width, Height};
     return area;
 }
 
@@ -225,7 +224,7 @@ void drawAllQPainter(benchmark::State& state, std::int32_t n)
     // Baseline B paints lists of its own, one record per rectangle and per overlap.
     std::vector<TBaseRecht> rechts = scene.RechtList();
     std::vector<TBaseRecht> overlaps(scene.OverlapList().begin(), scene.OverlapList().end());
-    QImage image(Width, Height, QImage::Format_RGB32);
+    Image image(Width, Height, 0);
     const FirstRun& first = firstRun("qpainter", n, [&] {
         plain::paintWithQPainter(image, rechts, overlaps);
         scene.DrawAll(view().drawingArea());
@@ -278,7 +277,7 @@ void commandScene(benchmark::State& state, std::int32_t n)
 void commandPlain(benchmark::State& state, std::int32_t n)
 {
     PlainScene& plainScene = plainWithOverlaps(n);
-    QImage image(Width, Height, QImage::Format_RGB32);
+    Image image(Width, Height, 0);
     for (auto _ : state) {
         plain::clearList(plainScene.overlaps);
         plain::calcOverlaps(plainScene.rechts, plainScene.overlaps);

@@ -1,33 +1,52 @@
-# The browser build (Qt for WebAssembly): the program as a page, overlap.html beside its
-# script, its wasm and Qt's loader, and a zip of them for any static web server. Included
-# before the sources; overlap_web_page() once the program's target exists.
+# The browser build: the core compiled by Emscripten into one script (src/web), and the
+# page's own files beside it in the build's top folder, with gzip (and, where Debian's
+# brotli is installed, brotli) copies of the text files, as a web server may send them.
+# Included before the sources; overlap_web_page() once the module's target exists.
 
 # The commands' undo and the error box rest on catching std::bad_alloc, which Emscripten
-# leaves out unless asked; the Qt this builds against links with catching on.
+# leaves out unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# Everything in one folder, as a web server serves it: the build's top folder and the zip's.
-set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
-set(CMAKE_INSTALL_BINDIR .)
+find_program(OVERLAP_GZIP gzip REQUIRED)
+find_program(OVERLAP_BROTLI brotli)
+if(NOT OVERLAP_BROTLI)
+    message(STATUS "brotli not found (Debian: brotli): the page's zip carries gzip copies alone")
+endif()
 
-function(overlap_web_page target)
-    target_link_options(${target} PRIVATE "SHELL:-s MAXIMUM_MEMORY=${OVERLAP_WEB_MEMORY}")
-    # Qt writes a page of its own beside the program; this one replaces it, framing the
-    # window and naming the version under it.
+function(overlap_web_page module)
+    set(page ${PROJECT_SOURCE_DIR}/data/web)
+    set(icons ${PROJECT_SOURCE_DIR}/data/icons)
     set(OVERLAP_VERSION ${PROJECT_VERSION})
-    configure_file(${PROJECT_SOURCE_DIR}/data/web/overlap.html.in
-                   ${PROJECT_BINARY_DIR}/page/overlap.html @ONLY)
-    add_custom_target(${target}_page ALL
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_BINARY_DIR}/page/overlap.html
-                ${PROJECT_SOURCE_DIR}/data/icons/overlap.svg $<TARGET_FILE_DIR:${target}>
-        DEPENDS ${target} VERBATIM)
+    foreach(file index.html service-worker.js manifest.webmanifest)
+        configure_file(${page}/${file}.in ${PROJECT_BINARY_DIR}/${file} @ONLY)
+        list(APPEND made ${PROJECT_BINARY_DIR}/${file})
+    endforeach()
+    foreach(file ${page}/page.js ${page}/page.css ${icons}/overlap.svg ${icons}/overlap-128.png
+                 ${icons}/overlap-256.png)
+        get_filename_component(name ${file} NAME)
+        configure_file(${file} ${PROJECT_BINARY_DIR}/${name} COPYONLY)
+        list(APPEND made ${PROJECT_BINARY_DIR}/${name})
+    endforeach()
+    set(text ${made})
+    list(FILTER text EXCLUDE REGEX "\\.png$")
+    list(APPEND text $<TARGET_FILE:${module}>)
+    foreach(file ${text})
+        set(command COMMAND ${OVERLAP_GZIP} -9 -n -k -f ${file})
+        if(OVERLAP_BROTLI)
+            list(APPEND command COMMAND ${OVERLAP_BROTLI} -q 11 -k -f ${file})
+        endif()
+        list(APPEND compress ${command})
+    endforeach()
+    add_custom_target(${module}_compressed ALL ${compress} DEPENDS ${module} ${made} VERBATIM)
 
-    install(FILES $<TARGET_FILE_DIR:${target}>/overlap.html
-                  $<TARGET_FILE_DIR:${target}>/overlap.wasm
-                  $<TARGET_FILE_DIR:${target}>/qtloader.js
-                  ${PROJECT_SOURCE_DIR}/data/icons/overlap.svg
-            DESTINATION .)
+    set(CMAKE_INSTALL_BINDIR .)
+    list(TRANSFORM text APPEND .gz OUTPUT_VARIABLE gzipped)
+    install(FILES ${made} $<TARGET_FILE:${module}> ${gzipped} DESTINATION .)
+    if(OVERLAP_BROTLI)
+        list(TRANSFORM text APPEND .br OUTPUT_VARIABLE brotlied)
+        install(FILES ${brotlied} DESTINATION .)
+    endif()
 endfunction()
 
 # The zip: cpack --config <build>/CPackConfig.cmake

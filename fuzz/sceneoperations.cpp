@@ -7,7 +7,6 @@
 #include "reference.h"
 #include "scene.h"
 
-#include <QImage>
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -216,14 +215,14 @@ void comparePicture(Step step, const char* name, const Bitmap& got, const Pictur
 {
     expectEqual(step, name, got.width(), expected.width);
     expectEqual(step, name, got.height(), expected.height);
-    const QImage& image = got.image();
+    const Image& image = got.image();
     expectEqual(step, name, image.isNull(), !expected.hasPixels());
     if (image.isNull())
         return;
     expectEqual(step, name, image.width(), expected.width);
     expectEqual(step, name, image.height(), expected.height);
     for (std::int32_t y = 0; y < expected.height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const Pixel* line = image.row(y);
         for (std::int32_t x = 0; x < expected.width; ++x) {
             if (toTColor(line[x]) != expected.at(x, y))
                 fail(step, "%s at (%d, %d) is %06x, expected %06x", name, x, y, toTColor(line[x]),

@@ -9,7 +9,6 @@
 #include "reference.h"
 #include "scene.h"
 
-#include <QImage>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,14 +17,14 @@
 
 namespace {
 
-constexpr std::int32_t Width = Layout::ImagePaint.width();
-constexpr std::int32_t Height = Layout::ImagePaint.height();
+constexpr std::int32_t Width = Layout::ImagePaint.width;
+constexpr std::int32_t Height = Layout::ImagePaint.height;
 
 // A view that, as the window's, needs memory to show a picture or a caption, so that those
 // steps fail in turn too.
 class ViewNeedingMemory final : public SceneView {
 public:
-    const QImage* picture() const override { return shown.picture(); }
+    const Image* picture() const override { return shown.picture(); }
     Canvas& drawingArea() override
     {
         needMemory();
@@ -43,7 +42,7 @@ private:
     // A call, not a new-expression, which the compiler may leave out.
     static void needMemory() { ::operator delete(::operator new(1)); }
 
-    PictureView shown{Layout::ImagePaint.size()};
+    PictureView shown{Layout::ImagePaint.width, Layout::ImagePaint.height};
 };
 
 struct Session {
@@ -73,7 +72,7 @@ struct Seen {
     std::vector<TColor> overlapColors;
     std::int64_t area;
     TColor pen, brush;
-    std::optional<QImage> picture;
+    std::optional<Image> picture;
     std::int64_t caption;
 
     explicit Seen(const Session& s)
@@ -87,8 +86,8 @@ struct Seen {
     {
         for (const TBaseRecht& o : s.scene.OverlapList())
             overlapColors.push_back(o.Color);
-        if (const QImage* shown = s.view.picture())
-            picture = shown->copy();
+        if (const Image* shown = s.view.picture())
+            picture = *shown;
     }
     bool operator==(const Seen&) const = default;
 };

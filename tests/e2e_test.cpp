@@ -4,7 +4,7 @@
 
 #include "contrast.h"
 #include "expectedpicture.h"
-#include "layout.h"
+#include "layoutgeometry.h"
 #include "windowmanager.h"
 #include "x11program.h"
 
@@ -25,12 +25,12 @@
 
 namespace {
 
-constexpr QRect DrawingArea = Layout::ImagePaint;
-constexpr QPoint CreateButton = Layout::Button_createRecht.center();
-constexpr QPoint OverlapButton = Layout::Button_Overlap.center();
-constexpr QPoint DeleteButton = Layout::Button_delete.center();
-constexpr QRect CreateButtonArea = Layout::Button_createRecht;
-constexpr QRect AreaCaption = Layout::Label_area;
+constexpr QRect DrawingArea = toQRect(Layout::ImagePaint);
+constexpr QPoint CreateButton = toQRect(Layout::Button_createRecht).center();
+constexpr QPoint OverlapButton = toQRect(Layout::Button_Overlap).center();
+constexpr QPoint DeleteButton = toQRect(Layout::Button_delete).center();
+constexpr QRect CreateButtonArea = toQRect(Layout::Button_createRecht);
+constexpr QRect AreaCaption = toQRect(Layout::Label_area);
 constexpr qint64 KiB = 1024;
 constexpr qint64 MiB = 1024 * KiB;
 
@@ -170,8 +170,9 @@ public:
     // Whether the buttons and the scroll bar are drawn, not left blank.
     bool controlsAreDrawn() const
     {
-        for (const QRect& control : {Layout::Button_createRecht, Layout::Button_Overlap,
-                                     Layout::Button_delete, Layout::ScrollBar_Numbers})
+        for (const QRect& control :
+             {toQRect(Layout::Button_createRecht), toQRect(Layout::Button_Overlap),
+              toQRect(Layout::Button_delete), toQRect(Layout::ScrollBar_Numbers)})
             if (!drawnAsAControl(grab(control)))
                 return false;
         return true;
@@ -383,8 +384,8 @@ private slots:
                                                                    "adwaita-qt6)")));
         QVERIFY2(program.shows(ExpectedPicture::beforeAnyCommand(), "style-start"),
                  "before any command the drawing area is black");
-        for (const QRect& place :
-             {Layout::Label1, Layout::Label_Numbers, Layout::Label2, Layout::Label_area}) {
+        for (const QRect& place : {toQRect(Layout::Label1), toQRect(Layout::Label_Numbers),
+                                   toQRect(Layout::Label2), toQRect(Layout::Label_area)}) {
             const QImage caption = program.grab(place);
             QCOMPARE(caption.pixel(caption.width() - 1, 0), qRgb(0, 0, 0));
             QVERIFY2(strongestContrast(caption, qRgb(0, 0, 0)) >= 7,

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr std::int32_t Width = Layout::ImagePaint.width();
-constexpr std::int32_t Height = Layout::ImagePaint.height();
+constexpr std::int32_t Width = Layout::ImagePaint.width;
+constexpr std::int32_t Height = Layout::ImagePaint.height;
 
 bool same(const std::vector<TBaseRecht>& a, const std::vector<TBaseRecht>& b)
 {
@@ -135,7 +135,7 @@ constexpr std::size_t Headroom = 256u << 20;
     if (picture.width() != Width || picture.height() != 0 || !picture.image().isNull())
         finish(2, "the picture changed");
     picture.setHeight(2);
-    if (picture.image().size() != QSize(Width, 2))
+    if (picture.image().width() != Width || picture.image().height() != 2)
         finish(3, "the picture cannot be sized again");
     finish(0, "ok");
 }

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr std::int32_t Width = Layout::ImagePaint.width();
-constexpr std::int32_t Height = Layout::ImagePaint.height();
+constexpr std::int32_t Width = Layout::ImagePaint.width;
+constexpr std::int32_t Height = Layout::ImagePaint.height;
 
 TEST(Random, FollowsTheFixedRuleAndAdvancesEvenForZero)
 {

@@ -78,7 +78,7 @@ std::vector<TBaseRecht> atTheIntLimits()
 std::vector<TBaseRecht> generated(std::int32_t count)
 {
     Scene scene;
-    scene.CreateRechtecke(count, Layout::ImagePaint.width(), Layout::ImagePaint.height());
+    scene.CreateRechtecke(count, Layout::ImagePaint.width, Layout::ImagePaint.height);
     return scene.RechtList();
 }
 

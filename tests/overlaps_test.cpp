@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr std::int32_t Width = Layout::ImagePaint.width();
-constexpr std::int32_t Height = Layout::ImagePaint.height();
+constexpr std::int32_t Width = Layout::ImagePaint.width;
+constexpr std::int32_t Height = Layout::ImagePaint.height;
 
 const std::vector<Box> FirstBatch = {
     {-43, -11, 53, 32},   {97, 49, 158, 94},   {0, 276, 40, 355},    {292, 84, 361, 181},

@@ -7,15 +7,16 @@
 #include "reference.h"
 #include "scene.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
 #include <limits>
+#include <new>
 #include <random>
+#include <utility>
 
 namespace {
 
-constexpr int Width = Layout::ImagePaint.width();
-constexpr int Height = Layout::ImagePaint.height();
+constexpr int Width = Layout::ImagePaint.width;
+constexpr int Height = Layout::ImagePaint.height;
 
 TColor pixelAt(const Bitmap& bitmap, int x, int y)
 {
@@ -51,7 +52,8 @@ TEST(Bitmap, StartsEmptyAndGetsWhitePixelsOnceSized)
     bitmap.setWidth(3);
     EXPECT_TRUE(bitmap.image().isNull());
     bitmap.setHeight(2);
-    ASSERT_EQ(bitmap.image().size(), QSize(3, 2));
+    ASSERT_EQ(bitmap.image().width(), 3);
+    ASSERT_EQ(bitmap.image().height(), 2);
     EXPECT_EQ(pixelAt(bitmap, 2, 1), Colors::White);
 
     const Canvas& canvas = bitmap.canvas();
@@ -61,9 +63,32 @@ TEST(Bitmap, StartsEmptyAndGetsWhitePixelsOnceSized)
 
 TEST(Color, RedIsTheLowByte)
 {
-    EXPECT_EQ(toQRgb(Colors::Red), qRgb(255, 0, 0));
-    EXPECT_EQ(toQRgb(Colors::Blue), qRgb(0, 0, 255));
-    EXPECT_EQ(toQRgb(Colors::Green), qRgb(0, 128, 0));
+    // Pixels are 0xFFRRGGBB, as the desktop's images hold them.
+    EXPECT_EQ(toPixel(Colors::Red), 0xFFFF0000u);
+    EXPECT_EQ(toPixel(Colors::Blue), 0xFF0000FFu);
+    EXPECT_EQ(toPixel(Colors::Green), 0xFF008000u);
+    EXPECT_EQ(toTColor(0xFF123456u), TColor{0x563412});
+}
+
+TEST(Image, HasPixelsOnlyWithBothSidesAndRowsOneAfterAnother)
+{
+    for (const auto& [width, height] : {std::pair{0, 5}, std::pair{5, 0}, std::pair{-1, 5}}) {
+        const Image none(width, height, 0);
+        EXPECT_TRUE(none.isNull()) << width << " x " << height;
+        EXPECT_EQ(none.width(), 0);
+        EXPECT_EQ(none.height(), 0);
+    }
+    Image image(3, 2, 0xFF010203u);
+    image.row(1)[0] = 0xFFFFFFFFu;
+    EXPECT_EQ(image.bits() + 3, image.row(1));
+    EXPECT_EQ(image.pixel(2, 0), 0xFF010203u);
+    EXPECT_EQ(image.pixel(0, 1), 0xFFFFFFFFu);
+}
+
+TEST(Image, MorePixelsThanMemoryCanHoldIsAShortage)
+{
+    constexpr int Largest = std::numeric_limits<int>::max();
+    EXPECT_THROW(Image(Largest, Largest, 0), std::bad_alloc);
 }
 
 TEST(Canvas, DrawCopiesOneToOneClipped)
@@ -96,11 +121,12 @@ TEST(Canvas, DrawCopiesOneToOneClipped)
 
 TEST_F(Rendering, InitBitmapIsAllBlackAndLeavesTheDrawingAreaAlone)
 {
-    const QImage& image = scene.BitmapPaint().image();
-    ASSERT_EQ(image.size(), QSize(Width, Height));
+    const Image& image = scene.BitmapPaint().image();
+    ASSERT_EQ(image.width(), Width);
+    ASSERT_EQ(image.height(), Height);
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x)
-            ASSERT_EQ(image.pixel(x, y), toQRgb(SceneColors::Background)) << x << "," << y;
+            ASSERT_EQ(image.pixel(x, y), toPixel(SceneColors::Background)) << x << "," << y;
     EXPECT_EQ(pixelAt(drawingArea, 0, 0), Colors::White);
 }
 
@@ -228,9 +254,6 @@ TEST_F(Rendering, FirstBatchLooksAsDrawnOneByOne)
     scene.DrawAll(drawingArea.canvas());
     EXPECT_EQ(drawingArea.image(), plainPicture(boxesOf(scene.RechtList()),
                                                 boxesOf(scene.OverlapList()), Width, Height));
-    if (const char* dir = std::getenv("OVERLAP_SNAPSHOT_DIR")) {
-        EXPECT_TRUE(drawingArea.image().save(QString(dir) + "/first-batches.png"));
-    }
 }
 
 // The program's painter against TBaseRecht::Draw in list order, and the top-down painter the
@@ -268,7 +291,7 @@ TEST(DrawAllDifferential, RandomScenesAcrossEveryEdge)
         const std::vector<TBaseRecht> overlaps = entriesOf(scene.OverlapList()); // blue now
 
         const std::vector<Box> rechts = boxesOf(scene.RechtList());
-        const QImage inListOrder = plainPicture(rechts, boxesOf(overlaps), width, height);
+        const Image inListOrder = plainPicture(rechts, boxesOf(overlaps), width, height);
         ASSERT_EQ(drawn.image(), inListOrder) << "round " << round;
         ASSERT_EQ(imageOf(width, height,
                           [&](auto set) {

@@ -11,14 +11,14 @@
 #if OVERLAP_ASAN
 #include <sanitizer/lsan_interface.h>
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#elif defined(__GLIBC__)
+#elif defined(__GLIBC__) || defined(__EMSCRIPTEN__)
 #include <malloc.h>
 #endif
 
 namespace {
 
-constexpr std::int32_t Width = Layout::ImagePaint.width();
-constexpr std::int32_t Height = Layout::ImagePaint.height();
+constexpr std::int32_t Width = Layout::ImagePaint.width;
+constexpr std::int32_t Height = Layout::ImagePaint.height;
 
 // Heap bytes the process holds right now; 0 when a tool such as valgrind has taken malloc
 // over.
@@ -29,6 +29,8 @@ std::size_t heapInUse()
 #elif defined(__GLIBC__)
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd; // arena and mmap-ed blocks
+#elif defined(__EMSCRIPTEN__)
+    return static_cast<std::size_t>(mallinfo().uordblks); // the page's malloc has no mallinfo2
 #else
     return 0;
 #endif
@@ -39,8 +41,8 @@ std::size_t heapInUse()
 // back, so that the session can go on for ever.
 TEST(LongSession, MemoryReturnsToItsStartAfterEveryDelete)
 {
-#if !OVERLAP_ASAN && !defined(__GLIBC__)
-    GTEST_SKIP() << "the heap is measured with glibc's mallinfo2, which this C library lacks";
+#if !OVERLAP_ASAN && !defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "the heap is measured with mallinfo, which this C library lacks";
 #endif
     Scene scene;
     Bitmap drawingArea;

@@ -4,7 +4,7 @@
 // compositor's screenshots. OVERLAP_EXECUTABLE names the program.
 
 #include "expectedpicture.h"
-#include "layout.h"
+#include "layoutgeometry.h"
 #include "poll.h"
 #include "sanitizers.h"
 #include "screenpicture.h"
@@ -206,8 +206,8 @@ private slots:
         const auto empty = emptyScreen();
         QVERIFY2(empty, "weston paints its background alone");
         const QSize screenSize = empty->size();
-        QVERIFY2(screenSize.width() < Layout::Window.width() &&
-                     screenSize.height() < Layout::Window.height(),
+        QVERIFY2(screenSize.width() < Layout::Window.width &&
+                     screenSize.height() < Layout::Window.height,
                  "the screen is smaller than the window");
 
         // What the compositor and Qt put around a window, measured on a window of the test's.

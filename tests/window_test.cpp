@@ -5,7 +5,7 @@
 #include "contrast.h"
 #include "failingnew.h"
 #include "imagecontrol.h"
-#include "layout.h"
+#include "layoutgeometry.h"
 #include "mainwindow.h"
 #include "memoryreserve.h"
 #include "pixelcolor.h"
@@ -34,10 +34,10 @@
 
 namespace {
 
-constexpr QRgb Black = toQRgb(Colors::Black); // the form's
-constexpr QRgb Background = toQRgb(SceneColors::Background);
-constexpr QRgb Frame = toQRgb(SceneColors::Frame);
-constexpr QRgb Overlap = toQRgb(SceneColors::Overlap);
+constexpr QRgb Black = toPixel(Colors::Black); // the form's
+constexpr QRgb Background = toPixel(SceneColors::Background);
+constexpr QRgb Frame = toPixel(SceneColors::Frame);
+constexpr QRgb Overlap = toPixel(SceneColors::Overlap);
 
 // Where the bar's style puts one of its parts now, in the bar's coordinates.
 QRect partRect(const QScrollBar* bar, QStyle::SubControl part)
@@ -96,7 +96,7 @@ private:
     QPushButton* button(const char* name) { return control<QPushButton>(name); }
     QString caption(const char* label) { return control<QLabel>(label)->text(); }
     void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-    const QImage& picture() { return control<ImageControl>("ImagePaint")->picture()->image(); }
+    const Image& picture() { return control<ImageControl>("ImagePaint")->picture()->image(); }
 
     // Fills the list to its capacity with at least threshold bytes of rectangles, so that
     // the next create must grow it by more than that.
@@ -140,23 +140,18 @@ private slots:
         QVERIFY(form->scene().OverlapList().empty());
         QVERIFY(control<ImageControl>("ImagePaint")->picture() == nullptr);
 
-        const QImage& bitmap = form->scene().BitmapPaint().image();
-        QCOMPARE(bitmap.size(), Layout::ImagePaint.size());
-        QCOMPARE(bitmap, [&] {
-            QImage black(bitmap.size(), bitmap.format());
-            black.fill(Black);
-            return black;
-        }());
+        const Image& bitmap = form->scene().BitmapPaint().image();
+        QCOMPARE(bitmap, Image(Layout::ImagePaint.width, Layout::ImagePaint.height, Black));
     }
 
     void layoutKeepsItsPlaceWhenResized()
     {
-        const QRect stored[] = {Layout::ImagePaint, Layout::Button_createRecht,
-                                Layout::Button_delete, Layout::Button_Overlap,
-                                Layout::ScrollBar_Numbers};
+        const QRect stored[] = {toQRect(Layout::ImagePaint), toQRect(Layout::Button_createRecht),
+                                toQRect(Layout::Button_delete), toQRect(Layout::Button_Overlap),
+                                toQRect(Layout::ScrollBar_Numbers)};
         const char* names[] = {"ImagePaint", "Button_createRecht", "Button_delete",
                                "Button_Overlap", "ScrollBar_Numbers"};
-        for (QSize size : {Layout::Window, QSize(900, 700), QSize(300, 200)}) {
+        for (QSize size : {toQSize(Layout::Window), QSize(900, 700), QSize(300, 200)}) {
             form->resize(size);
             QCoreApplication::processEvents();
             for (int i = 0; i < 5; ++i)
@@ -228,8 +223,8 @@ private slots:
         // As the screen shows it: the window with whatever its style paints behind the form.
         const QImage seen =
             form->grab(QRect(client->mapTo(form, QPoint(0, 0)), client->size())).toImage();
-        for (const QPoint at : {QPoint(2, 2), Layout::ImagePaint.center(),
-                                QPoint(Layout::Button_delete.center().x(), 300)})
+        for (const QPoint at : {QPoint(2, 2), toQRect(Layout::ImagePaint).center(),
+                                QPoint(toQRect(Layout::Button_delete).center().x(), 300)})
             QCOMPARE(seen.pixel(at), Black);
 
         for (auto* label : client->findChildren<QLabel*>()) {
@@ -313,9 +308,7 @@ private slots:
     {
         click("Button_delete");
         QCOMPARE(caption("Label_area"), QStringLiteral("0"));
-        QImage black(Layout::ImagePaint.size(), QImage::Format_RGB32);
-        black.fill(Black);
-        QCOMPARE(picture(), black);
+        QCOMPARE(picture(), Image(Layout::ImagePaint.width, Layout::ImagePaint.height, Black));
     }
 
     void scrollBarKeys_data()
@@ -523,7 +516,7 @@ private slots:
         const std::size_t overlaps = scene.OverlapList().size();
         const std::uint32_t random = scene.Random().State();
         const QString sum = caption("Label_area");
-        const QImage shown = picture().copy(); // its own pixels, not shared with the window's
+        const Image shown = picture(); // its own pixels, not shared with the window's
 
         SeenBox seen;
         closeNextBox(seen);
@@ -578,7 +571,7 @@ private slots:
             std::uint32_t random;
             std::vector<Box> overlaps;
             QString caption;
-            QImage picture;
+            Image picture;
             bool operator==(const State&) const = default;
         };
         // What a person or a later command could tell apart, in a window built as one
@@ -591,13 +584,10 @@ private slots:
         };
         const auto stateOf = [](const TForm1& window) {
             const Scene& scene = window.scene();
-            return State{boxesOf(scene.RechtList()), scene.Random().State(),
-                         boxesOf(scene.OverlapList()),
-                         window.findChild<QLabel*>(QStringLiteral("Label_area"))->text(),
-                         window.findChild<ImageControl*>(QStringLiteral("ImagePaint"))
-                             ->picture()
-                             ->image()
-                             .copy()};
+            return State{
+                boxesOf(scene.RechtList()), scene.Random().State(), boxesOf(scene.OverlapList()),
+                window.findChild<QLabel*>(QStringLiteral("Label_area"))->text(),
+                window.findChild<ImageControl*>(QStringLiteral("ImagePaint"))->picture()->image()};
         };
         built(*form);
         const State before = stateOf(*form);
@@ -660,7 +650,7 @@ private slots:
         const std::size_t rechts = scene.RechtList().size();
         const std::size_t overlaps = scene.OverlapList().size();
         const QString sum = caption("Label_area");
-        const QImage shown = picture().copy();
+        const Image shown = picture();
         const auto press = [this](const char* name) {
             QAccessible::queryAccessibleInterface(button(name))
                 ->actionInterface()
@@ -735,7 +725,7 @@ private slots:
     void aFirstPictureIsKeptOnlyWhole()
     {
         ImageControl area;
-        area.resize(Layout::ImagePaint.size());
+        area.resize(toQRect(Layout::ImagePaint).size());
         long failAt = 0;
         for (;; ++failAt) {
             failingnew::afterCount = failAt;
@@ -751,7 +741,8 @@ private slots:
         }
         QVERIFY(failAt > 0);
         QVERIFY(area.picture());
-        QCOMPARE(area.picture()->image().size(), Layout::ImagePaint.size());
+        QCOMPARE(area.picture()->image().width(), Layout::ImagePaint.width);
+        QCOMPARE(area.picture()->image().height(), Layout::ImagePaint.height);
     }
 
     // Memory that runs out may spoil more than the command puts back: a paint that cannot

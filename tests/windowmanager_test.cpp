@@ -2,7 +2,7 @@
 // window size, 626 x 513, is the outer size, frame included; the controls inside keep
 // their places whatever the frame takes.
 
-#include "layout.h"
+#include "layoutgeometry.h"
 #include "pixelcolor.h"
 #include "windowmanager.h"
 #include "xdotool.h"
@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr QSize OuterSize = Layout::Window;
-constexpr QRect DrawingArea = Layout::ImagePaint;
-constexpr QPoint CreateButton = Layout::Button_createRecht.center();
-constexpr QPoint DeleteButton = Layout::Button_delete.center();
-constexpr QRgb Black = toQRgb(Colors::Black); // the form's
-constexpr QRgb Background = toQRgb(SceneColors::Background);
-constexpr QRgb Frame = toQRgb(SceneColors::Frame);
+constexpr QSize OuterSize = toQSize(Layout::Window);
+constexpr QRect DrawingArea = toQRect(Layout::ImagePaint);
+constexpr QPoint CreateButton = toQRect(Layout::Button_createRecht).center();
+constexpr QPoint DeleteButton = toQRect(Layout::Button_delete).center();
+constexpr QRgb Black = toPixel(Colors::Black); // the form's
+constexpr QRgb Background = toPixel(SceneColors::Background);
+constexpr QRgb Frame = toPixel(SceneColors::Frame);
 
 QImage grab(const QRect& area)
 {
@@ -69,7 +69,7 @@ bool showsRed(const QImage& picture)
 {
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            if (picture.pixel(x, y) == toQRgb(SceneColors::Rectangle))
+            if (picture.pixel(x, y) == toPixel(SceneColors::Rectangle))
                 return true;
     return false;
 }

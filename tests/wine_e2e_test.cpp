@@ -5,7 +5,7 @@
 // made, or to be made, without Tahoma.
 
 #include "expectedpicture.h"
-#include "layout.h"
+#include "layoutgeometry.h"
 #include "x11program.h"
 
 #include <QDir>
@@ -97,13 +97,13 @@ QString cutCaptions(const WineProgram& program)
         QRect place;
         bool button;
     } captions[] = {
-        {"Rechtecke erstellen", faceOf(Layout::Button_createRecht), true},
-        {"Überlagerungsflächen", faceOf(Layout::Button_Overlap), true},
-        {"Rechtecke löschen", faceOf(Layout::Button_delete), true},
-        {"generate per Click:", Layout::Label1, false},
-        {"the count", Layout::Label_Numbers, false},
-        {"Überlagerungsfläche:", Layout::Label2, false},
-        {"the sum", Layout::Label_area, false},
+        {"Rechtecke erstellen", faceOf(toQRect(Layout::Button_createRecht)), true},
+        {"Überlagerungsflächen", faceOf(toQRect(Layout::Button_Overlap)), true},
+        {"Rechtecke löschen", faceOf(toQRect(Layout::Button_delete)), true},
+        {"generate per Click:", toQRect(Layout::Label1), false},
+        {"the count", toQRect(Layout::Label_Numbers), false},
+        {"Überlagerungsfläche:", toQRect(Layout::Label2), false},
+        {"the sum", toQRect(Layout::Label_area), false},
     };
     constexpr int air = 2; // pixels
     for (const auto& caption : captions) {
@@ -217,7 +217,7 @@ private slots:
         QVERIFY2(program.shows(expected.image(), "captions"), "created and overlapped");
         // Wider than high, where one digit is higher than wide.
         const auto sumShown = [&] {
-            const QRect ink = inkOf(program.grab(Layout::Label_area));
+            const QRect ink = inkOf(program.grab(toQRect(Layout::Label_area)));
             return ink.width() > ink.height();
         };
         QElapsedTimer timer;

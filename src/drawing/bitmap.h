@@ -3,8 +3,7 @@
 // The off-screen picture: an image with a canvas that draws on it.
 
 #include "canvas.h"
-
-#include <QImage>
+#include "image.h"
 
 // A picture that starts empty (0 x 0). Its pixels exist once width and height are both
 // non-zero; new pixels are white. It has one canvas for its whole life. Resizing without
@@ -22,15 +21,15 @@ public:
 
     Canvas& canvas() { return ownCanvas; }
     const Canvas& canvas() const { return ownCanvas; }
-    // Format_RGB32; null while the bitmap is empty.
-    QImage& image() { return pixels; }
-    const QImage& image() const { return pixels; }
+    // Null while the bitmap is empty.
+    Image& image() { return pixels; }
+    const Image& image() const { return pixels; }
 
 private:
     void resize(int width, int height);
 
     int w = 0;
     int h = 0;
-    QImage pixels; // resized in place, so the canvas's reference stays valid
+    Image pixels; // resized in place, so the canvas's reference stays valid
     Canvas ownCanvas{pixels};
 };

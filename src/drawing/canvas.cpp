@@ -10,7 +10,7 @@
 
 namespace {
 
-void fillRun(QRgb* line, int begin, int end, int width, QRgb color)
+void fillRun(Pixel* line, int begin, int end, int width, Pixel color)
 {
     begin = std::clamp(begin, 0, width);
     end = std::clamp(end, 0, width);
@@ -24,13 +24,13 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2)
 {
     if (x1 >= x2 || y1 >= y2 || image.isNull())
         return;
-    const QRgb penPixel = toQRgb(pen.color);
-    const QRgb brushPixel = toQRgb(brush.color);
+    const Pixel penPixel = toPixel(pen.color);
+    const Pixel brushPixel = toPixel(brush.color);
     const int width = image.width();
     const int rowEnd = std::min(y2, image.height());
     if (x2 > 0 && x1 < width) {
         for (int y = std::max(y1, 0); y < rowEnd; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            Pixel* line = image.row(y);
             const RowRule row = rowRule(x1, y1, x2, y2, y);
             fillRun(line, x1, row.brushBegin, width, penPixel);
             fillRun(line, row.brushBegin, row.brushEnd, width, brushPixel);
@@ -40,7 +40,7 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2)
     notify();
 }
 
-void Canvas::draw(int x, int y, const QImage& from)
+void Canvas::draw(int x, int y, const Image& from)
 {
     if (image.isNull() || from.isNull())
         return;
@@ -52,11 +52,10 @@ void Canvas::draw(int x, int y, const QImage& from)
     const long long bottom =
         std::min<long long>(static_cast<long long>(y) + from.height(), image.height());
     if (left < right) {
-        const auto bytes = static_cast<std::size_t>(right - left) * sizeof(QRgb);
+        const auto bytes = static_cast<std::size_t>(right - left) * sizeof(Pixel);
         for (long long row = top; row < bottom; ++row) {
-            const auto* in =
-                reinterpret_cast<const QRgb*>(from.constScanLine(static_cast<int>(row - y)));
-            auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(row)));
+            const Pixel* in = from.row(static_cast<int>(row - y));
+            Pixel* out = image.row(static_cast<int>(row));
             std::memcpy(out + left, in + (left - x), bytes);
         }
     }

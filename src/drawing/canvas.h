@@ -3,8 +3,8 @@
 // Drawing on an image with a pen and a brush that keep their settings between calls.
 
 #include "color.h"
+#include "image.h"
 
-#include <QImage>
 #include <functional>
 
 struct Pen {
@@ -17,8 +17,8 @@ struct Brush {
 
 class Canvas {
 public:
-    // Draws on target, whose pixels are Format_RGB32 (or none while it is null).
-    explicit Canvas(QImage& target)
+    // Draws on target (nothing while it is null).
+    explicit Canvas(Image& target)
         : image(target)
     {}
     Canvas(const Canvas&) = delete;
@@ -31,7 +31,7 @@ public:
     // brush, clipped to the image. An empty area (x1 >= x2 or y1 >= y2) draws nothing.
     void rectangle(int x1, int y1, int x2, int y2);
     // Copies source one to one with its upper left corner at (x, y), clipped.
-    void draw(int x, int y, const QImage& source);
+    void draw(int x, int y, const Image& source);
 
     // Runs after every change of the pixels, so that a view of them can repaint.
     std::function<void()> changed;
@@ -39,5 +39,5 @@ public:
 private:
     void notify();
 
-    QImage& image;
+    Image& image;
 };

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <numeric>
 
-LayeredPainter::LayeredPainter(QImage& target)
+LayeredPainter::LayeredPainter(Image& target)
     : image(target)
     , width(image.width())
     , height(image.height())
@@ -52,14 +52,13 @@ template <class Visit> void LayeredPainter::forOpenRows(const TRect& rect, Visit
     const std::int32_t rowEnd = std::min(rect.Bottom, height);
     for (std::int32_t y = std::max(rect.Top, 0); y < rowEnd; ++y) {
         if (openInRow[static_cast<std::size_t>(y)] != 0)
-            visit(y, rowLinks(y), reinterpret_cast<QRgb*>(image.scanLine(y)), columnBegin,
-                  columnEnd);
+            visit(y, rowLinks(y), image.row(y), columnBegin, columnEnd);
     }
 }
 
-void LayeredPainter::paintBelow(const TRect& rect, QRgb pen, QRgb brush)
+void LayeredPainter::paintBelow(const TRect& rect, Pixel pen, Pixel brush)
 {
-    forOpenRows(rect, [&](std::int32_t y, std::int32_t* row, QRgb* line, std::int32_t begin,
+    forOpenRows(rect, [&](std::int32_t y, std::int32_t* row, Pixel* line, std::int32_t begin,
                           std::int32_t end) {
         const std::int32_t first = nextOpen(row, begin);
         if (first >= end)
@@ -75,7 +74,7 @@ void LayeredPainter::paintBelow(const TRect& rect, QRgb pen, QRgb brush)
     });
 }
 
-void LayeredPainter::paintPairsBelow(const std::vector<TRect>& rects, QRgb pen, QRgb brush)
+void LayeredPainter::paintPairsBelow(const std::vector<TRect>& rects, Pixel pen, Pixel brush)
 {
     // Walking down from the top, a pixel remembers the first rectangle that covers it; the
     // second one closes it with the overlap of the two.
@@ -84,7 +83,7 @@ void LayeredPainter::paintPairsBelow(const std::vector<TRect>& rects, QRgb pen, 
         static_cast<std::size_t>(width) * static_cast<std::size_t>(height), None);
     for (std::size_t k = rects.size(); k-- > 0 && !finished();) {
         const TRect& rect = rects[k];
-        forOpenRows(rect, [&](std::int32_t y, std::int32_t* row, QRgb* line, std::int32_t begin,
+        forOpenRows(rect, [&](std::int32_t y, std::int32_t* row, Pixel* line, std::int32_t begin,
                               std::int32_t end) {
             std::int32_t* above =
                 topmost.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);

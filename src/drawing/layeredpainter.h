@@ -2,9 +2,9 @@
 
 // The painter behind DrawAll.
 
+#include "image.h"
 #include "rechteck.h"
 
-#include <QImage>
 #include <cstdint>
 #include <vector>
 
@@ -14,15 +14,15 @@
 // every pixel is final. Pixels no rectangle covers keep what the image held before.
 class LayeredPainter {
 public:
-    explicit LayeredPainter(QImage& target);
+    explicit LayeredPainter(Image& target);
 
     // Paints the parts of the rectangle that no earlier call covered: outline in pen,
     // inside in brush, as Canvas::rectangle does.
-    void paintBelow(const TRect& rect, QRgb pen, QRgb brush);
+    void paintBelow(const TRect& rect, Pixel pen, Pixel brush);
     // Paints, where no earlier call did, what painting the overlap of every pair (i, j),
     // i < j, of rects in that order would leave: each pixel shows the overlap of the two
     // topmost rectangles that cover it. Pixels fewer than two of them cover are left open.
-    void paintPairsBelow(const std::vector<TRect>& rects, QRgb pen, QRgb brush);
+    void paintPairsBelow(const std::vector<TRect>& rects, Pixel pen, Pixel brush);
     bool finished() const { return openPixels == 0; }
 
 private:
@@ -36,7 +36,7 @@ private:
     // in the image and still has open pixels, with its columns clipped to the image.
     template <class Visit> void forOpenRows(const TRect& rect, Visit visit);
 
-    QImage& image;
+    Image& image;
     std::int32_t width;
     std::int32_t height;
     std::vector<std::int32_t> links;     // (width + 1) per row

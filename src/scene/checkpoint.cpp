@@ -8,7 +8,7 @@ void SceneCheckpoint::keep(const SceneParts& scene, const SceneView& view)
 {
     kept = false; // until everything is kept: the copies may run out of memory
     overlaps = scene.overlapList;
-    const QImage* shown = view.picture();
+    const Image* shown = view.picture();
     if (shown) {
         if (picture.width() != shown->width() || picture.height() != shown->height()) {
             picture.setWidth(shown->width());

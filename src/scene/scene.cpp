@@ -97,12 +97,12 @@ void Scene::DrawAll(Canvas& drawingArea)
     // is that of the two topmost rectangles covering it, so the overlaps are painted from
     // the rectangles they come from, never one by one.
     LayeredPainter painter(bitmapPaint.image());
-    const QRgb pen = toQRgb(SceneColors::Frame);
+    const Pixel pen = toPixel(SceneColors::Frame);
     const std::vector<PairOverlaps::Layer>& layers = overlapList.Layers();
     for (auto it = layers.rbegin(); it != layers.rend() && !painter.finished(); ++it)
-        painter.paintPairsBelow(*it->rects, pen, toQRgb(it->color));
+        painter.paintPairsBelow(*it->rects, pen, toPixel(it->color));
     for (auto it = rechtList.rbegin(); it != rechtList.rend() && !painter.finished(); ++it)
-        painter.paintBelow(it->Rect(), pen, toQRgb(it->Color));
+        painter.paintBelow(it->Rect(), pen, toPixel(it->Color));
 
     // The canvas ends as drawing the rectangles one by one would have left it.
     if (!overlapList.empty())

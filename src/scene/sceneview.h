@@ -3,8 +3,8 @@
 // Where the window's commands show the scene.
 
 #include "canvas.h"
+#include "image.h"
 
-#include <QImage>
 #include <cstdint>
 
 // The drawing area a command copies its picture onto and the caption it shows the area sum
@@ -12,7 +12,7 @@
 class SceneView {
 public:
     // The drawing area's picture, or null while it has none.
-    virtual const QImage* picture() const = 0;
+    virtual const Image* picture() const = 0;
     // The drawing area's canvas; asking for it gives the area its first picture.
     virtual Canvas& drawingArea() = 0;
     // Lets go of the picture, so that the area shows none again.

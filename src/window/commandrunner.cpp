@@ -4,18 +4,20 @@
 #include "commandrunner.h"
 
 #include "application.h"
-#include "windowsystem.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QShowEvent>
+#include <QThreadPool>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +27,53 @@
 namespace {
 
 constexpr char OutOfMemory[] = "Out of memory";
+
+// Makes window's native window and its picture without showing it, while memory is
+// plentiful, so that its first showing needs none of that.
+void paintAhead(QWidget& window)
+{
+    // Creating a native window converts the window icon at every size. Shown once off the
+    // screen, the window is laid out, sized and painted, so that the memory its repaints are
+    // drawn in exists before it shows.
+    window.winId();
+    window.setAttribute(Qt::WA_DontShowOnScreen, true);
+    window.show();
+    window.hide();
+    window.setAttribute(Qt::WA_DontShowOnScreen, false);
+    // Nor does a window shown off the screen get the memory its picture reaches the screen
+    // in (on X11, shared with the server); made now, at the window's size, the first showing
+    // finds it instead of needing it.
+    if (QBackingStore* store = window.backingStore()) {
+        const QRect whole(QPoint(), window.size());
+        store->resize(whole.size());
+        store->beginPaint(whole);
+        store->endPaint();
+    }
+}
+
+// Starts, while memory is plentiful, the threads Qt paints large areas on, and keeps them:
+// one started under a memory limit may find no room, and the paint then waits forever for
+// the part it handed that thread.
+void keepPaintThreads()
+{
+    // Qt's global pool starts its threads when a paint needs them and ends them after half a
+    // minute idle; so all of them are started now, and kept.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    struct Meeting {
+        QSemaphore arrived, leave;
+    };
+    const auto meeting = std::make_shared<Meeting>();
+    const int threads = pool->maxThreadCount();
+    // Each waits until all have arrived, so that none serves two and all are started.
+    for (int i = 0; i < threads; ++i)
+        pool->start([meeting] {
+            meeting->arrived.release();
+            meeting->leave.acquire();
+        });
+    meeting->arrived.tryAcquire(threads, 5000);
+    meeting->leave.release(threads);
+}
 
 // Changing the cursor may need memory; without it the cursor stays as it is, which is no
 // reason to end the program.
@@ -151,7 +200,7 @@ void CommandRunner::makeBoxAndReserve()
     // The box with its icon: building it loads the icon theme and its settings, which would
     // not fit in what a failed command leaves.
     box = new ErrorBox(QCoreApplication::applicationName(), sentence(OutOfMemory), window);
-    // So is its native window and its picture, made ahead where the window system allows.
+    // So is its native window and its picture, made ahead.
     paintAhead(*box);
     QObject::connect(box, &QDialog::finished, window, [this] { answered(); });
     keepPaintThreads();
@@ -210,7 +259,7 @@ void CommandRunner::report(const std::exception_ptr& failure) noexcept
         const QString text = sentence(words);
         if (box->text() != text)
             box->setText(text);
-        showUntilAnswered(*box);
+        box->exec();
     } catch (...) {
         // Not even the box could be shown: the terminal is the last place to say it.
         std::fprintf(stderr, "%s\n", words);

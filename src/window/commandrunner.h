@@ -44,7 +44,7 @@ private:
     // cannot show. Until then the reserve stays free, for the box to be drawn in.
     void report(const std::exception_ptr& failure) noexcept;
     void answered() noexcept;
-    // A command runs or its failure shows: in the browser the box stays after run returns.
+    // A command runs or its failure shows.
     bool busy() const;
 
     QWidget* window;

@@ -2,6 +2,7 @@
 
 #include "imagecontrol.h"
 
+#include <QImage>
 #include <QPainter>
 
 ImageControl::ImageControl(QWidget* parent)
@@ -40,6 +41,12 @@ void ImageControl::paintEvent(QPaintEvent*)
         return;
     // One picture pixel per logical pixel; on a high-density screen the painter's
     // default (no smooth transform) scales by nearest neighbour, so edges stay crisp.
+    // The picture's pixels are Format_RGB32's, wrapped rather than copied, and wrapped anew
+    // at each paint: a resize moves them.
+    const Image& pixels = shown->image();
+    const QImage picture(reinterpret_cast<const uchar*>(pixels.bits()), pixels.width(),
+                         pixels.height(), pixels.width() * qsizetype{sizeof(Pixel)},
+                         QImage::Format_RGB32);
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), shown->image());
+    painter.drawImage(QPoint(0, 0), picture);
 }

@@ -7,7 +7,7 @@
 #include "blackform.h"
 #include "captionfit.h"
 #include "imagecontrol.h"
-#include "layout.h"
+#include "layoutgeometry.h"
 #include "stepscrollbar.h"
 #include "stillbuttonstyle.h"
 
@@ -22,23 +22,23 @@
 
 namespace {
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text)
+QLabel* makeLabel(QWidget* parent, const char* name, Layout::Rect geometry, const QString& text)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
+    label->setGeometry(toQRect(geometry));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(palette);
     return label;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QRect& geometry,
+QPushButton* makeButton(QWidget* parent, const char* name, Layout::Rect geometry,
                         Layout::Control control)
 {
     auto* button = new QPushButton(QString::fromUtf8(Layout::captionOf(control)), parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
+    button->setGeometry(toQRect(geometry));
     button->setAutoDefault(true); // Enter clicks the focused button; there is no default one
     return button;
 }
@@ -82,7 +82,7 @@ TForm1::TForm1(QWidget* parent)
 
     ImagePaint = new ImageControl(client);
     ImagePaint->setObjectName(QStringLiteral("ImagePaint"));
-    ImagePaint->setGeometry(Layout::ImagePaint);
+    ImagePaint->setGeometry(toQRect(Layout::ImagePaint));
     ImagePaint->setAccessibleName(QStringLiteral("Zeichenfläche"));
     Label1 = makeLabel(client, "Label1", Layout::Label1,
                        QString::fromUtf8(Layout::captionOf(Layout::Control::CountBar)));
@@ -99,7 +99,7 @@ TForm1::TForm1(QWidget* parent)
                                 Layout::Control::OverlapButton);
     ScrollBar_Numbers = new StepScrollBar(client);
     ScrollBar_Numbers->setObjectName(QStringLiteral("ScrollBar_Numbers"));
-    ScrollBar_Numbers->setGeometry(Layout::ScrollBar_Numbers);
+    ScrollBar_Numbers->setGeometry(toQRect(Layout::ScrollBar_Numbers));
     ScrollBar_Numbers->setRange(1, 50);
     ScrollBar_Numbers->setSingleStep(1);
     ScrollBar_Numbers->setPageStep(1);
@@ -121,7 +121,8 @@ TForm1::TForm1(QWidget* parent)
     ScrollBar_Numbers->setAccessibleName(Label1->text().trimmed());
 
     fitCaptions();
-    client->setMinimumSize(Layout::Button_createRecht.right() + 1, Layout::ImagePaint.bottom() + 1);
+    client->setMinimumSize(Layout::Button_createRecht.x + Layout::Button_createRecht.width,
+                           Layout::ImagePaint.y + Layout::ImagePaint.height);
     setWidget(client);
     Button_createRecht->setFocus(); // once inside the window, whose focus it then is
     resize(fittingSize());
@@ -190,7 +191,7 @@ QSize TForm1::fittingSize() const
 {
     // On a smaller screen the window is as large as the screen allows, and its scroll bars
     // reach what lies beyond.
-    return Layout::Window.boundedTo(screen()->availableGeometry().size());
+    return toQSize(Layout::Window).boundedTo(screen()->availableGeometry().size());
 }
 
 QWidget* TForm1::widgetOf(Layout::Control control) const
@@ -238,9 +239,9 @@ void TForm1::keepButtonsStill()
 void TForm1::fitCaptions()
 {
     // One font for the whole window, narrowed until every caption fits its place.
-    const int buttonText = Layout::Button_createRecht.width() - Layout::ButtonBevelAndAir;
-    const int beforeCount = Layout::Label_Numbers.left() - Layout::Label1.left() - 2;
-    const int column = Layout::Button_createRecht.width();
+    const int buttonText = Layout::Button_createRecht.width - Layout::ButtonBevelAndAir;
+    const int beforeCount = Layout::Label_Numbers.x - Layout::Label1.x - 2;
+    const int column = Layout::Button_createRecht.width;
 
     QFont font = client->font();
     for (const QPushButton* button : {Button_createRecht, Button_delete, Button_Overlap})
@@ -286,7 +287,7 @@ void TForm1::ScrollBar_NumbersChange()
     state.SetNumbers(ScrollBar_Numbers->value());
 }
 
-const QImage* TForm1::picture() const
+const Image* TForm1::picture() const
 {
     const Bitmap* shown = ImagePaint->picture();
     return shown ? &shown->image() : nullptr;

@@ -42,7 +42,7 @@ private:
     void Button_deleteClick();
 
     // The scene's view: ImagePaint and Label_area.
-    const QImage* picture() const override;
+    const Image* picture() const override;
     Canvas& drawingArea() override;
     void forgetPicture() noexcept override;
     void showArea(std::int64_t sum) override;

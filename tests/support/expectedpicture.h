@@ -5,6 +5,7 @@
 // its drawing cannot hide in what the tests that look at the real window's pixels expect.
 
 #include "layout.h"
+#include "qtimage.h"
 #include "reference.h"
 
 #include <QImage>
@@ -50,14 +51,14 @@ public:
     {
         rechts.clear();
         paired = 0;
-        picture =
-            plainBackground(Width, Height, drawn ? SceneColors::Frame : SceneColors::Background);
+        picture = toQImage(
+            plainBackground(Width, Height, drawn ? SceneColors::Frame : SceneColors::Background));
     }
     const QImage& image() const { return picture; }
 
 private:
-    static constexpr int Width = Layout::ImagePaint.width();
-    static constexpr int Height = Layout::ImagePaint.height();
+    static constexpr int Width = Layout::ImagePaint.width;
+    static constexpr int Height = Layout::ImagePaint.height;
 
     // The rectangles' reference points lie in the drawing area.
     void add(int count)
@@ -67,7 +68,7 @@ private:
     }
     void draw()
     {
-        picture = plainPictureOfPairs(rechts, paired, Width, Height);
+        picture = toQImage(plainPictureOfPairs(rechts, paired, Width, Height));
         drawn = true;
     }
 

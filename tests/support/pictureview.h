@@ -5,26 +5,26 @@
 #include "bitmap.h"
 #include "sceneview.h"
 
-#include <QSize>
 #include <cstdint>
 #include <optional>
 
-// A drawing area of the given size and an area caption that behave as the window's: the
+// A drawing area of width x height and an area caption that behave as the window's: the
 // area has no picture until its canvas is first asked for, then a white one.
 class PictureView final : public SceneView {
 public:
-    explicit PictureView(QSize areaSize)
-        : size(areaSize)
+    PictureView(int width, int height)
+        : areaWidth(width)
+        , areaHeight(height)
     {}
 
-    const QImage* picture() const override { return shown ? &shown->image() : nullptr; }
+    const Image* picture() const override { return shown ? &shown->image() : nullptr; }
     Canvas& drawingArea() override
     {
         if (!shown) {
             shown.emplace();
             try {
-                shown->setWidth(size.width());
-                shown->setHeight(size.height());
+                shown->setWidth(areaWidth);
+                shown->setHeight(areaHeight);
             } catch (...) {
                 shown.reset(); // kept only when whole
                 throw;
@@ -36,7 +36,7 @@ public:
     void showArea(std::int64_t sum) override { areaCaption = sum; }
 
     // The picture, made first if there is none.
-    QImage& image()
+    Image& image()
     {
         drawingArea();
         return shown->image();
@@ -44,7 +44,8 @@ public:
     std::int64_t caption() const { return areaCaption; }
 
 private:
-    QSize size;
+    int areaWidth;
+    int areaHeight;
     std::optional<Bitmap> shown;
     std::int64_t areaCaption = 0;
 };

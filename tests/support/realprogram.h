@@ -5,7 +5,7 @@
 // end-to-end tests under X11, Wayland and Wine build on it, each with the way its platform
 // shows the window and takes the input (x11program.h, waylandprogram.h).
 
-#include "layout.h"
+#include "layoutgeometry.h"
 #include "runtool.h"
 #include "screenwait.h"
 
@@ -35,7 +35,7 @@ public:
     // What the screen shows of a place in Form1's client area, and the whole screen.
     virtual QImage grab(const QRect& place) const = 0;
     virtual QImage screen() const = 0;
-    QImage drawingArea() const { return grab(Layout::ImagePaint); }
+    QImage drawingArea() const { return grab(toQRect(Layout::ImagePaint)); }
 
     // Whether the drawing area comes to show expected; if not, the pictures and the whole
     // screen are kept under step's name.

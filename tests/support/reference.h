@@ -8,7 +8,6 @@
 #include "rechteck.h"
 #include "scene.h"
 
-#include <QImage>
 #include <algorithm>
 #include <compare>
 #include <cstdint>
@@ -234,12 +233,10 @@ void paintPlainScene(int width, int height, const std::vector<Box>& rechts,
 }
 
 // A width x height picture of what paint passes to its setter.
-template <class Paint> QImage imageOf(int width, int height, Paint paint)
+template <class Paint> Image imageOf(int width, int height, Paint paint)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    paint([&](int x, int y, TColor color) {
-        reinterpret_cast<QRgb*>(image.scanLine(y))[x] = toQRgb(color);
-    });
+    Image image(width, height, 0);
+    paint([&](int x, int y, TColor color) { image.row(y)[x] = toPixel(color); });
     return image;
 }
 
@@ -263,8 +260,8 @@ template <class SetPixel> struct PlainCanvas {
 
 // The background, then every rectangle and every overlap drawn with TBaseRecht::Draw, in
 // list order: what DrawAll must show.
-inline QImage plainPicture(const std::vector<Box>& rechts, const std::vector<Box>& overlaps,
-                           int width, int height)
+inline Image plainPicture(const std::vector<Box>& rechts, const std::vector<Box>& overlaps,
+                          int width, int height)
 {
     return imageOf(width, height, [&](auto set) {
         PlainCanvas<decltype(set)> canvas{width, height, set, {}, {}};
@@ -283,8 +280,8 @@ inline QImage plainPicture(const std::vector<Box>& rechts, const std::vector<Box
 }
 
 // The picture of rechts and the overlaps of the pairs of its first paired.
-inline QImage plainPictureOfPairs(const std::vector<Box>& rechts, std::size_t paired, int width,
-                                  int height)
+inline Image plainPictureOfPairs(const std::vector<Box>& rechts, std::size_t paired, int width,
+                                 int height)
 {
     return imageOf(width, height, [&](auto set) {
         paintLayers(
@@ -296,7 +293,7 @@ inline QImage plainPictureOfPairs(const std::vector<Box>& rechts, std::size_t pa
     });
 }
 
-inline QImage plainBackground(int width, int height, TColor pen)
+inline Image plainBackground(int width, int height, TColor pen)
 {
     return imageOf(width, height, [&](auto set) { paintBackground(width, height, pen, set); });
 }

@@ -5,7 +5,7 @@
 // captions read there, its pixels seen in the compositor's screenshots.
 
 #include "accessibilitybus.h"
-#include "layout.h"
+#include "layoutgeometry.h"
 #include "poll.h"
 #include "realprogram.h"
 #include "screenpicture.h"
@@ -76,7 +76,7 @@ public:
             screen().save(step + QStringLiteral("-whole-screen.png"));
             return false;
         }
-        clientOrigin = *found - Layout::ImagePaint.topLeft();
+        clientOrigin = *found - toQRect(Layout::ImagePaint).topLeft();
         return true;
     }
 

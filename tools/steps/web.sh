@@ -1,9 +1,9 @@
 # shellcheck shell=bash
-# The browser: Debian's Emscripten builds the page against Qt for WebAssembly; headless
-# Chromium shows it to the tests, and tesseract reads its caption. Sourced by build.sh after
-# common.sh.
+# The browser: Debian's Emscripten builds the core into the page's module, beside the page's
+# own HTML, CSS and JavaScript; Node.js runs the core's suites as the page's build makes them.
+# Sourced by build.sh after common.sh.
 
-web_packages=(emscripten node-acorn qt6-base-dev-tools xz-utils zip)
+web_packages=(emscripten node-acorn brotli gzip zip)
 # --- The browser tests' drivers and engines (tests/web/browsers.cmake) ---
 browser_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb npm unzip)
 
@@ -25,65 +25,72 @@ browser_checks_of() {
 }
 # --- end of the browser tests' part ---
 
-web_test_packages=(googletest "${browser_test_packages[@]}")
-# Qt for WebAssembly, prebuilt (tools/build-qt-wasm.sh makes it): a folder holding its
-# tarball or the unpacked tree itself.
-qt_wasm_source=${OVERLAP_QT_WASM:-../shared/qt6-wasm}
-qt_wasm=("$qt_wasm_source" "qt6-wasm-*.tar.xz" bin/qt-cmake qt6-wasm)
+web_test_packages=(googletest nodejs "${browser_test_packages[@]}")
 
-qt_wasm_found() {
-    prebuilt_qt_found "${qt_wasm[@]:0:3}"
-}
-
-# Where a mode needs Qt for WebAssembly and it is not there, the mode cannot go on.
-require_qt_wasm() {
-    qt_wasm_found && return
-    echo "No Qt for WebAssembly in $qt_wasm_source: set OVERLAP_QT_WASM" >&2
-    exit 1
-}
-
-# Qt for WebAssembly in build/qt6-wasm, and Debian's Emscripten in the shape of folder Qt
-# looks for it in (build/emsdk), where the web presets find them.
+# Emscripten's cache of its libraries, in the build folder (the web presets name it): Debian
+# ships it built and frozen, so this is a tree of links to it, and builds beside this one
+# share no lock with it.
 place_web_tools() {
-    place_prebuilt_qt "${qt_wasm[@]}"
-    [ -f build/emsdk/.emscripten ] || tools/emsdk-folder.sh "$PWD/build/emsdk"
+    [ -e build/em-cache/sysroot_install.stamp ] && return
+    rm -rf build/em-cache
+    mkdir -p build
+    cp -rs /usr/share/emscripten/cache build/em-cache
+    rm -f build/em-cache/cache.lock
+}
+
+# The zip, made afresh from the build.
+web_zip() {
+    rm -rf build/web/package
+    cpack --config build/web/CPackConfig.cmake -B build/web/package
 }
 
 # ./build.sh web: the page and its zip, without tests.
 web_build() {
     place_web_tools
     build_preset web
-    rm -rf build/web/package
-    cpack --config build/web/CPackConfig.cmake -B build/web/package
-    ls -l build/web/overlap.html build/web/overlap.wasm build/web/package/overlap-*-web.zip
+    web_zip
+    ls -l build/web/index.html build/web/overlap.js build/web/package/overlap-*-web.zip
 }
 
-# The page's zip, made and unpacked apart, served as it is and shown: the golden sequence.
+# The zip, unpacked apart: one folder holding the page's files as the build made them, and
+# a gzip copy (and a brotli one where the build made them) of each text file that unpacks to
+# the very file.
 web_package_is_sound() {
-    local out=build/web/package root
-    rm -rf "$out"
-    cpack --config build/web/CPackConfig.cmake -B "$out" || return 1
+    web_zip || return 1
+    local root folder status=0 file
     root=$(mktemp -d)
-    unzip -q "$out"/overlap-*-web.zip -d "$root" &&
-        browser_checks_of "$(echo "$root"/overlap-*-web)" build/ci/tests/screen_pictures
-    local status=$?
+    unzip -q build/web/package/overlap-*-web.zip -d "$root" || status=1
+    folder=$(echo "$root"/overlap-*-web)
+    for file in index.html page.js page.css overlap.js manifest.webmanifest \
+        service-worker.js overlap.svg overlap-128.png overlap-256.png; do
+        cmp -s "build/web/$file" "$folder/$file" || {
+            echo "the zip's $file is not the build's" >&2
+            status=1
+        }
+        case $file in *.png) continue ;; esac
+        gzip -dc "$folder/$file.gz" | cmp -s - "$folder/$file" || {
+            echo "the zip's $file.gz is not $file" >&2
+            status=1
+        }
+        if [ -f "build/web/$file.br" ]; then
+            brotli -dc "$folder/$file.br" | cmp -s - "$folder/$file" || {
+                echo "the zip's $file.br is not $file" >&2
+                status=1
+            }
+        fi
+    done
+    browser_checks_of "$folder" build/ci/tests/screen_pictures || status=1 # the browser tests'
     rm -rf "$root"
+    [ $status -eq 0 ] && echo "web zip: $(du -b build/web/package/overlap-*-web.zip | cut -f1) bytes"
     return $status
 }
 
-# The browser part of the test command, where Qt for WebAssembly is found: the preset
-# web-ci, its tests in Node.js and headless Chromium, and its zip.
+# The browser part of the test command: the preset web-ci and its tests, and its zip.
 web_tests() {
-    if ! qt_wasm_found; then
-        echo "Web: no Qt for WebAssembly in $qt_wasm_source (OVERLAP_QT_WASM): the browser" \
-            "build and its tests did not run, counted as one skipped"
-        skipped=$((skipped + 1))
-        return
-    fi
     local start=$SECONDS
     place_web_tools
-    # GoogleTest for the page's unit tests, with exceptions as the page has them.
-    if ! EMSDK=$PWD/build/emsdk build_googletest_for build/web-googletest emcmake \
+    # GoogleTest for the core's suites under Node.js, with exceptions as the page has them.
+    if ! EM_CACHE=$PWD/build/em-cache build_googletest_for build/web-googletest emcmake \
         -DCMAKE_CXX_FLAGS=-fexceptions; then
         echo "Web: GoogleTest did not build for the page" >&2
         failed=$((failed + 1))
@@ -94,7 +101,8 @@ web_tests() {
         failed=$((failed + 1))
         return
     fi
-    if ! install_browser_drivers; then
+    # The page's tests in the browsers are ctest tests of this preset (tests/web.cmake).
+    if ! install_browser_drivers; then # the browser tests'
         echo "Web: npm ci of the browser tests' drivers failed (tests/web)" >&2
         failed=$((failed + 1))
     fi

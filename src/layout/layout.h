@@ -2,23 +2,30 @@
 
 // The window's stored layout: where each control stands, in logical pixels of the client
 // area, the window's outer size, and what names the controls. Read by the window, and by the
-// tests and benchmarks that click it, press its buttons or draw what it shows.
+// tests and benchmarks that click it, press its buttons or draw what it shows; plain values,
+// so the page reads them too.
 
-#include <QRect>
-#include <QSize>
 #include <iterator>
 
 namespace Layout {
-inline constexpr QRect ImagePaint(32, 32, 410, 394);
-inline constexpr QRect Label1(464, 88, 113, 16);
-inline constexpr QRect Label_Numbers(579, 88, 21, 16);
-inline constexpr QRect Label_area(467, 160, 119, 16);
-inline constexpr QRect Label2(464, 144, 122, 16);
-inline constexpr QRect Button_createRecht(464, 32, 137, 25);
-inline constexpr QRect Button_delete(464, 208, 137, 25);
-inline constexpr QRect Button_Overlap(464, 112, 137, 25);
-inline constexpr QRect ScrollBar_Numbers(464, 64, 137, 16);
-inline constexpr QSize Window(626, 513);
+// Columns [x, x + width) by rows [y, y + height).
+struct Rect {
+    int x, y, width, height;
+};
+struct Size {
+    int width, height;
+};
+
+inline constexpr Rect ImagePaint{32, 32, 410, 394};
+inline constexpr Rect Label1{464, 88, 113, 16};
+inline constexpr Rect Label_Numbers{579, 88, 21, 16};
+inline constexpr Rect Label_area{467, 160, 119, 16};
+inline constexpr Rect Label2{464, 144, 122, 16};
+inline constexpr Rect Button_createRecht{464, 32, 137, 25};
+inline constexpr Rect Button_delete{464, 208, 137, 25};
+inline constexpr Rect Button_Overlap{464, 112, 137, 25};
+inline constexpr Rect ScrollBar_Numbers{464, 64, 137, 16};
+inline constexpr Size Window{626, 513};
 // What a button's bevel and the air around its caption take of its width.
 inline constexpr int ButtonBevelAndAir = 16;
 
