@@ -5,10 +5,10 @@
 
 web_packages=(emscripten node-acorn brotli gzip zip)
 # --- The browser tests' drivers and engines (tests/web/browsers.cmake) ---
-browser_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb npm unzip)
+browser_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb unzip)
 
-# puppeteer-core and selenium-webdriver as tests/web/package-lock.json pins them. No browser
-# is downloaded: the tests run Debian's.
+# puppeteer-core and selenium-webdriver as tests/web/package-lock.json pins them, with the npm
+# that comes with Node.js. No browser is downloaded: the tests run Debian's.
 install_browser_drivers() {
     PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
 }
