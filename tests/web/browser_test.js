@@ -419,8 +419,8 @@ async function caption(page) {
     await page.noErrors();
 }
 
-// Chromium's accessibility tree: the buttons by name, the count's name, value and range, and
-// the sum in a region that screen readers are told of.
+// Chromium's accessibility tree: the buttons by name, the count's name, value and range, the
+// sum in a region that screen readers are told of, and the failure's box.
 async function accessibility(page) {
     const nodes = [];
     const walk = (node, inside) => {
@@ -449,6 +449,21 @@ async function accessibility(page) {
     await page.key('End');
     await snapshot();
     check(slider().value === 50, () => `after End the slider's value is ${slider().value}`);
+    // The failure's box: a modal dialog that holds its words and its OK.
+    await page.evaluate(() => {
+        window.taken = [];
+        for (let size = 1 << 26; size >= 16; size >>= 1)
+            for (let block; (block = window.overlapModule._malloc(size)) !== 0;) window.taken.push(block);
+    });
+    await page.click('createButton');
+    await page.waitFor('no error box showed', () => document.getElementById('errorBox').open);
+    await snapshot();
+    const dialog = nodes.find(n => n.role === 'dialog' || n.role === 'alertdialog');
+    check(dialog && dialog.modal, () => `no modal dialog in ${named()}`);
+    const inDialog = nodes.filter(n => n.inside.includes(dialog.role));
+    check(inDialog.some(n => n.name === 'Out of memory.') && inDialog.some(n => n.role === 'button' && n.name === 'OK'),
+          () => `the dialog holds ${JSON.stringify(inDialog.filter(n => n.name).map(n => [n.role, n.name]))}`);
+    await page.evaluate(() => window.taken.forEach(block => window.overlapModule._free(block)));
 }
 
 // A 360 x 740 phone: the whole window on the screen, nothing cut, nothing scrolling
