@@ -201,8 +201,9 @@
         }
     }
 
+    // The module keeps the count within its range; the bar changes only when the count does.
     function setCount(value) {
-        const next = core.setCount(Math.min(Math.max(value, core.countMin), core.countMax));
+        const next = core.setCount(value);
         if (next === count) {
             return;
         }
@@ -248,20 +249,22 @@
         return Math.round(core.countMin + at * (core.countMax - core.countMin));
     }
     let dragging = false;
+    let lastX = 0; // where the pointer is, for a held track
     bar.addEventListener('pointerdown', (event) => {
         if (!core || errorBox.open || event.button !== 0) {
             return;
         }
         bar.setPointerCapture(event.pointerId);
-        const down = $('countDown').contains(event.target) ? -1 : $('countUp').contains(event.target) ? 1 : 0;
+        const arrowStep = $('countDown').contains(event.target) ? -1
+            : $('countUp').contains(event.target) ? 1 : 0;
         const x = event.clientX;
         if (event.target === thumb) {
             dragging = true;
             return;
         }
-        const step = down || thumbSide(x);
+        const step = arrowStep || thumbSide(x);
         const stepOnce = () => {
-            if (down || thumbSide(lastX) === step) {
+            if (arrowStep || thumbSide(lastX) === step) {
                 setCount(count + step);
             }
         };
@@ -273,7 +276,6 @@
         };
         repeat = setTimeout(again, 400);
     });
-    let lastX = 0;
     bar.addEventListener('pointermove', (event) => {
         lastX = event.clientX;
         if (dragging) {
@@ -349,7 +351,6 @@
         bar.setAttribute('aria-valuemin', String(core.countMin));
         bar.setAttribute('aria-valuemax', String(core.countMax));
         bar.removeAttribute('aria-disabled');
-        count = undefined;
         setCount(core.count());
         $('areaValue').textContent = module.UTF8ToString(core.areaText());
         layOut();
@@ -362,9 +363,9 @@
         for (const button of controls.slice(0, 3)) {
             button.disabled = false;
         }
-        $('createButton').focus();
         root.dataset.frames = '0';
-        root.dataset.ready = 'true';
+        root.dataset.ready = 'true'; // first: the window shows, so that its button takes the focus
+        $('createButton').focus();
     }
 
     if (typeof WebAssembly !== 'object') {
