@@ -303,13 +303,7 @@ async function keyrepeat(page) {
 }
 
 async function touch(page) {
-    try {
-        await page.tap('countUp');
-    } catch (error) {
-        if (/synthesizeTouchAtPoint/.test(error.message)) // Firefox ESR on Linux, over BiDi
-            throw new Skip(`the driver of ${ENGINE} cannot touch here: ${error.message.split('\n')[0]}`);
-        throw error;
-    }
+    await page.tap('countUp');
     await page.expectCount(11, 'after a tap on the right arrow');
     const thumb = async () => page.centre('countThumb');
     await page.tap('countDown');

@@ -74,8 +74,28 @@ class PuppeteerPage {
     keyDown(key) { return this.page.keyboard.down(key === 'Space' ? ' ' : key); }
     keyUp(key) { return this.page.keyboard.up(key === 'Space' ? ' ' : key); }
     async click(x, y) { await this.page.mouse.click(x, y); }
-    tap(x, y) { return this.page.touchscreen.tap(Math.round(x), Math.round(y)); }
+    tap(x, y) {
+        if (this.engine === 'firefox') return this.bidiTouch([[x, y]]);
+        return this.page.touchscreen.tap(Math.round(x), Math.round(y));
+    }
+    // Firefox's touch, as WebDriver BiDi actions of the test's own: the touchscreen of
+    // puppeteer-core 23.11 gives each touch an altitudeAngle that Firefox ESR on Linux refuses
+    // (NS_ERROR_ILLEGAL_VALUE from its touch synthesis). The browsing context is that pinned
+    // version's own.
+    bidiTouch(points) {
+        const [first, ...rest] = points.map(([x, y]) => ({x: Math.round(x), y: Math.round(y)}));
+        const still = rest.length ? rest[rest.length - 1] : first;
+        return this.page.mainFrame().browsingContext.performActions([{
+            type: 'pointer', id: 'finger', parameters: {pointerType: 'touch'},
+            actions: [{type: 'pointerMove', ...first},
+                      {type: 'pointerDown', button: 0, width: 1, height: 1, pressure: 0.5},
+                      ...rest.map(p => ({type: 'pointerMove', duration: 20, ...p})),
+                      ...(rest.length ? [{type: 'pause', duration: 150}, {type: 'pointerMove', ...still}] : []),
+                      {type: 'pointerUp', button: 0}],
+        }]);
+    }
     async touchDrag(points) {
+        if (this.engine === 'firefox') return this.bidiTouch(points);
         const [first, ...rest] = points.map(([x, y]) => [Math.round(x), Math.round(y)]);
         await this.page.touchscreen.touchStart(...first);
         for (const point of rest)
