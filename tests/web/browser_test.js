@@ -278,26 +278,29 @@ async function keyboard(page) {
     await page.noErrors();
 }
 
-// Enter held on a button runs its command on the press and on each repeat of the key.
+// Enter held on a button runs its command on the press and on each repeat of the key, and
+// not once more on its release.
 async function keyrepeat(page) {
     const steps = [];
     await page.command('createButton', steps, 'create'); // the focus stays on it
     await page.evaluate(() => {
-        window.repeats = 0;
-        document.addEventListener('keydown', e => { if (e.repeat) window.repeats++; }, true);
+        window.enterPresses = 0;
+        addEventListener('keydown', e => { if (e.key === 'Enter') window.enterPresses++; }, true);
     });
     const before = await page.frames();
-    await page.browser.keyDown('Enter');
-    await page.waitFrames(before + 1);
-    await page.browser.keyDown('Enter'); // held: the key repeats
+    const release = await page.browser.hold('Enter');
+    try {
+        await page.waitFrames(before + 3); // the press and two repeats at least
+    } finally {
+        await release();
+    }
     await page.settle();
-    if (!(await page.evaluate(() => window.repeats)))
-        throw new Skip(`the driver of ${ENGINE} sends no repeated keydown for a held key`);
-    await page.browser.keyDown('Enter');
-    await page.waitFrames(before + 3);
-    await page.browser.keyUp('Enter');
-    await page.unchanged(before + 3, 'releasing the held Enter ran the command once more');
-    steps.push('create', 'create', 'create');
+    const [presses, held] = await page.evaluate(
+        () => [window.enterPresses, Number(document.documentElement.dataset.frames)]);
+    check(held - before === presses, `Enter came down ${presses} times (its press and repeats) and ` +
+          `ran the command ${held - before} times`);
+    await page.unchanged(held, 'after the release of the held Enter the command ran again');
+    for (let i = 0; i < presses; i++) steps.push('create');
     await page.shows(steps);
     await page.noErrors();
 }

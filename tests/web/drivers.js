@@ -74,6 +74,23 @@ class PuppeteerPage {
     keyDown(key) { return this.page.keyboard.down(key === 'Space' ? ' ' : key); }
     keyUp(key) { return this.page.keyboard.up(key === 'Space' ? ' ' : key); }
     async click(x, y) { await this.page.mouse.click(x, y); }
+    // A key held down: pressed, then repeated as a keyboard repeats a held key, until the
+    // release that this gives back.
+    async hold(key) {
+        await this.keyDown(key);
+        let held = true;
+        const repeating = (async () => {
+            while (held) {
+                await new Promise(r => setTimeout(r, 40));
+                if (held) await this.keyDown(key);
+            }
+        })();
+        return async () => {
+            held = false;
+            await repeating;
+            await this.keyUp(key);
+        };
+    }
     tap(x, y) {
         if (this.engine === 'firefox') return this.bidiTouch([[x, y]]);
         return this.page.touchscreen.tap(Math.round(x), Math.round(y));
@@ -201,6 +218,23 @@ class WebKitPage {
                                       {type: 'pointerDown', button: 0}, {type: 'pointerUp', button: 0}]);
     }
     tap(x, y) { return this.touchDrag([[x, y]]); }
+    // A key held down on the X server, which repeats it as it does a keyboard's: the browser's
+    // window given the X focus. WebKitWebDriver sends no repeats of a key pressed again.
+    async hold(key) {
+        const x = (...args) => {
+            try {
+                return childProcess.execFileSync('xdotool', args, {encoding: 'utf8', timeout: 10000});
+            } catch (error) {
+                if (error.code === 'ENOENT') throw new Skip('xdotool, which holds a key on the X server, is not installed (Debian: xdotool)');
+                throw error;
+            }
+        };
+        const name = {Enter: 'Return', Space: 'space'}[key];
+        const window = x('search', '--onlyvisible', '--class', 'MiniBrowser').trim().split('\n')[0];
+        x('windowfocus', '--sync', window);
+        x('keydown', name);
+        return async () => { x('keyup', name); };
+    }
     touchDrag(points) {
         const [first, ...rest] = points.map(([x, y]) => ({x: Math.round(x), y: Math.round(y)}));
         return this.pointer('touch', [{type: 'pointerMove', ...first}, {type: 'pointerDown', button: 0},

@@ -5,7 +5,7 @@
 
 web_packages=(emscripten node-acorn brotli gzip zip)
 # --- The browser tests' drivers and engines (tests/web/browsers.cmake) ---
-browser_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb unzip)
+browser_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb xdotool unzip)
 
 # puppeteer-core and selenium-webdriver as tests/web/package-lock.json pins them, with the npm
 # that comes with Node.js. No browser is downloaded: the tests run Debian's.
