@@ -1,4 +1,5 @@
 # The browser build's tests.
+include(web/browsers.cmake) # the page in Chromium, Firefox and WebKit
 
 # The suites of the model, the scene's rules and its drawing, under Node.js as the page's
 # build makes them (a size_t of 32 bits, Emscripten's C library): GoogleTest built for the

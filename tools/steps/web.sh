@@ -4,7 +4,28 @@
 # Sourced by build.sh after common.sh.
 
 web_packages=(emscripten node-acorn brotli gzip zip)
-web_test_packages=(googletest nodejs unzip)
+# --- The browser tests' drivers and engines (tests/web/browsers.cmake) ---
+browser_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb xdotool unzip)
+
+# puppeteer-core and selenium-webdriver as tests/web/package-lock.json pins them, with the npm
+# that comes with Node.js. No browser is downloaded: the tests run Debian's.
+install_browser_drivers() {
+    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+}
+
+# The page in PAGE_FOLDER, as unzipped: the golden sequence served to each engine, and the
+# page opened from file:// in Chromium. A skipped engine says so and fails nothing.
+browser_checks_of() {
+    local page=$1 pictures=$2 status=0 run
+    for run in chromium-disable-gpu:golden firefox:golden webkit:golden chromium:file; do
+        node tests/web/browser_test.js "${run%%:*}" "${run#*:}" "$page" "$pictures"
+        case $? in 0 | 77) ;; *) status=1 ;; esac
+    done
+    return $status
+}
+# --- end of the browser tests' part ---
+
+web_test_packages=(googletest nodejs "${browser_test_packages[@]}")
 
 # Emscripten's cache of its libraries, in the build folder (the web presets name it): Debian
 # ships it built and frozen, so this is a tree of links to it, and builds beside this one
@@ -58,6 +79,7 @@ web_package_is_sound() {
             }
         fi
     done
+    browser_checks_of "$folder" build/ci/tests/screen_pictures || status=1 # the browser tests'
     rm -rf "$root"
     [ $status -eq 0 ] && echo "web zip: $(du -b build/web/package/overlap-*-web.zip | cut -f1) bytes"
     return $status
@@ -80,6 +102,10 @@ web_tests() {
         return
     fi
     # The page's tests in the browsers are ctest tests of this preset (tests/web.cmake).
+    if ! install_browser_drivers; then # the browser tests'
+        echo "Web: npm ci of the browser tests' drivers failed (tests/web)" >&2
+        failed=$((failed + 1))
+    fi
     run_ctest web-ci
     count_check web_package_is_sound
     echo "Web: built and tested in $((SECONDS - start)) s"
