@@ -178,6 +178,14 @@
         }
     });
     $('errorOk').addEventListener('click', () => errorBox.close());
+    // While the box shows, a press elsewhere leaves the focus on its OK, as a modal box keeps
+    // it: Enter still answers it.
+    document.addEventListener('mousedown', (event) => {
+        if (errorBox.open && event.target !== $('errorOk')) {
+            event.preventDefault();
+        }
+    }, true);
+    errorBox.addEventListener('focus', () => $('errorOk').focus());
 
     // A command, refused while a failure shows; its picture and sum shown, then its failure.
     function run(command) {
