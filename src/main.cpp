@@ -185,6 +185,7 @@ int run(int argc, char* argv[])
     {
         const DisplayCheck check(asked); // without a display: one line and exit code 1
         application.emplace(argc, argv);
+        check.requireScreen();
     }
     // Every control sits at a fixed position: -reverse must not mirror them.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
