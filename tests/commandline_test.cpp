@@ -382,6 +382,42 @@ private slots:
         QCOMPARE(run->err, QStringLiteral("overlap: cannot write to standard output\n"));
     }
 
+    // Without any font (fontconfig configured with none), every caption would be boxes: one
+    // line on standard error says so, and the window still opens.
+    void noFontIsSaidInOneLine()
+    {
+        const QTemporaryDir folder;
+        QFile config(folder.filePath(QStringLiteral("fonts.conf")));
+        QVERIFY(config.open(QIODevice::WriteOnly) &&
+                config.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM "
+                             "\"urn:fontconfig:fonts.dtd\">\n<fontconfig></fontconfig>\n") > 0);
+        config.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FONTCONFIG_FILE"), config.fileName());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), {});
+        const auto stop = qScopeGuard([&] {
+            program.kill();
+            program.waitForFinished();
+        });
+        const QByteArray line = "overlap: no font can show the captions; they show as boxes\n";
+        QByteArray said;
+        QElapsedTimer timer;
+        timer.start();
+        // Until the window is ready for failures, long after the captions were fitted.
+        while (program.waitForStarted() && program.state() == QProcess::Running &&
+               timer.elapsed() < 3000) {
+            program.waitForReadyRead(100);
+            said += program.readAllStandardError();
+        }
+        QVERIFY2(program.state() == QProcess::Running, said.constData());
+        QCOMPARE(said.count(line), 1);
+        for (const QByteArray& other : said.split('\n'))
+            QVERIFY2(!other.startsWith("overlap:") || line.startsWith(other), other.constData());
+    }
+
     // A VNC server whose port another program holds (here a first copy) could never be
     // reached.
     void aTakenVncPortIsSaidInOneLine()
