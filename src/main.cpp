@@ -187,6 +187,7 @@ int run(int argc, char* argv[])
         application.emplace(argc, argv);
         check.requireScreen();
     }
+    Application::sayConnectionLossOnce();
     // Every control sits at a fixed position: -reverse must not mirror them.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 
