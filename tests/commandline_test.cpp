@@ -386,6 +386,9 @@ private slots:
     // line on standard error says so, and the window still opens.
     void noFontIsSaidInOneLine()
     {
+#if defined(Q_OS_WIN)
+        QSKIP("Windows gives its fonts without fontconfig");
+#endif
         const QTemporaryDir folder;
         QFile config(folder.filePath(QStringLiteral("fonts.conf")));
         QVERIFY(config.open(QIODevice::WriteOnly) &&
@@ -422,6 +425,9 @@ private slots:
     // reached.
     void aTakenVncPortIsSaidInOneLine()
     {
+#if defined(Q_OS_WIN)
+        QSKIP("Qt for Windows has no VNC platform");
+#endif
         QProcess first;
         QString port;
         for (int attempt = 0; attempt < 5 && port.isEmpty(); ++attempt) {
