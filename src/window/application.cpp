@@ -2,6 +2,7 @@
 
 #include "application.h"
 
+#include "heldoutput.h"
 #include "keyrepeat.h"
 #include "memoryreserve.h"
 #include "usermessage.h"
@@ -80,6 +81,8 @@ void Application::canReportFailures() noexcept
 
 void Application::cannotGoOn() noexcept
 {
+    // Memory may run out while the window system opens, with standard error held.
+    platform::releaseErrorOutput(true);
     platform::tell(platform::Message::Error, "overlap",
                    "overlap: out of memory; the program cannot go on\n");
     std::_Exit(1);
