@@ -400,11 +400,12 @@ private slots:
         QVERIFY2(strongestContrast(beforeCount, qRgb(0, 0, 0)) == 1,
                  "nothing between caption and count");
         // A sheet's colours, where they would leave the buttons' captions unreadable, give way
-        // (a style's own, as Adwaita's grey for a window without the focus, are its look).
+        // (a style's own, as Adwaita's grey for a window without the focus, are its look). Seen
+        // inside the focus frame, around the text.
         for (const QRect& button :
              {Layout::Button_createRecht, Layout::Button_Overlap, Layout::Button_delete})
             QVERIFY2(styleSheet.isEmpty() ||
-                         readableText(program.grab(button.marginsRemoved(QMargins(3, 3, 3, 3)))),
+                         readableText(program.grab(button.marginsRemoved(QMargins(6, 6, 6, 6)))),
                      "the button's caption stands out from its face");
         QVERIFY2(program.createsAndOverlaps("style"), "the clicks draw as the scene does");
         QVERIFY(program.closeAndExitsWithZero());

@@ -268,7 +268,10 @@ private slots:
             const QRect room =
                 b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
             QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= room.width(), name);
-            QVERIFY2(readableText(b->grab().toImage().copy(room)), name);
+            // Within the text's own place, which the focus frame surrounds.
+            const QRect text =
+                b->style()->itemTextRect(b->fontMetrics(), room, Qt::AlignCenter, true, b->text());
+            QVERIFY2(readableText(b->grab().toImage().copy(text)), name);
         }
         // So is the error box, made ahead and hidden until a command fails.
         QTRY_VERIFY(form->findChild<QMessageBox*>());

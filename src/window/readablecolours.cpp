@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QHash>
+#include <QImage>
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
@@ -20,7 +22,9 @@ double contrast(const QColor& a, const QColor& b)
         };
         return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
     };
-    const auto [dark, light] = std::minmax(luminance(a), luminance(b));
+    // Values, not std::minmax's references to the temporaries.
+    const double first = luminance(a), second = luminance(b);
+    const double dark = std::min(first, second), light = std::max(first, second);
     return (light + 0.05) / (dark + 0.05);
 }
 
@@ -30,11 +34,19 @@ void keepReadable(QWidget* widget)
 {
     if (qApp->styleSheet().isEmpty())
         return;
-    widget->ensurePolished(); // the sheet's colours are in its palette once it is polished
+    widget->ensurePolished(); // the sheet's text colour is in its palette once it is polished
     const QPalette::ColorRole text = widget->foregroundRole();
     const QPalette::ColorRole behind = widget->backgroundRole();
-    const QPalette shown = widget->palette();
-    if (contrast(shown.color(text), shown.color(behind)) >= 4.5)
+    // What is behind the text as the widget is painted, the most common colour of its
+    // picture: a style may paint a button's face without the sheet's background.
+    const QImage picture = widget->grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    const auto face = std::max_element(counts.cbegin(), counts.cend());
+    if (face == counts.cend() ||
+        contrast(widget->palette().color(text), QColor::fromRgb(face.key())) >= 4.5)
         return;
     // A widget's own sheet is preferred to the application's, whatever their selectors.
     const QPalette own = QApplication::palette(widget);
