@@ -7,7 +7,8 @@
 namespace platform {
 
 // From now on what is written to standard error is kept instead, where the system allows.
-// A crash meanwhile passes it on before the crash's own report.
+// A crash meanwhile passes it on before the crash's own report, as does a sanitizer that
+// ends the program (its report among what was kept).
 void holdErrorOutput() noexcept;
 // Standard error is itself again; what was kept is written to it first where passOn is
 // set, and dropped otherwise.
