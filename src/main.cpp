@@ -185,7 +185,9 @@ int run(int argc, char* argv[])
     {
         const DisplayCheck check(asked); // without a display: one line and exit code 1
         application.emplace(argc, argv);
+        check.requireScreen();
     }
+    Application::sayConnectionLossOnce();
     // Every control sits at a fixed position: -reverse must not mirror them.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 

@@ -8,9 +8,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <optional>
 
@@ -40,11 +43,11 @@ std::optional<Run> runWithoutDisplay(const QStringList& arguments, const QString
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
                              "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"})
         environment.remove(QString::fromLatin1(name));
-    for (const QString& setting : settings)
-        environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     // A login session has one; without it Qt warns on stderr.
     const QTemporaryDir runtime;
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    for (const QString& setting : settings)
+        environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     QProcess process;
     process.setProcessEnvironment(environment);
     if (!out.isEmpty())
@@ -204,6 +207,53 @@ private slots:
             << QStringList{"-platform", "x\x1b[2Jy"} << none << 1 << nothing
             << QStringLiteral("overlap: cannot open a display: -platform 'x\\\\x1b\\[2jy' is "
                               "not among Qt's platforms \\(.+\\)\n");
+        // A platform that opens where it cannot show a window ends the start the same way,
+        // as do those that end it from inside; other libraries' words stay out of the line.
+        const auto cannotOpen = [](const char* tried) {
+            return QStringLiteral("overlap: cannot open a display: tried %1\n")
+                .arg(QLatin1String(tried));
+        };
+        const struct {
+            const char* name;
+            QStringList arguments, environment;
+            const char* tried;
+        } platforms[] = {
+            {"QT_QPA_PLATFORM linuxfb, no framebuffer",
+             {},
+             {"QT_QPA_PLATFORM=linuxfb:fb=/dev/null"},
+             "linuxfb:fb=/dev/null \\(no screen\\)"},
+            {"-platform linuxfb, no framebuffer",
+             {"-platform", "linuxfb:fb=/nonexistent/fb0"},
+             {},
+             "linuxfb:fb=/nonexistent/fb0 \\(no screen\\)"},
+            {"QT_QPA_PLATFORM vkkhrdisplay",
+             {},
+             {"QT_QPA_PLATFORM=vkkhrdisplay"},
+             "vkkhrdisplay \\(Vulkan surfaces alone\\)"},
+            {"QT_QPA_PLATFORM eglfs", {}, {"QT_QPA_PLATFORM=eglfs"}, "eglfs \\(\".+\"\\)"},
+            {"-platform minimalegl", {"-platform", "minimalegl"}, {}, "minimalegl \\(\".+\"\\)"},
+            {"QT_QPA_PLATFORM wayland-egl",
+             {},
+             {"QT_QPA_PLATFORM=wayland-egl"},
+             "wayland-egl \\(WAYLAND_DISPLAY not set\\)"},
+            {"QT_QPA_PLATFORM xcb, then eglfs",
+             {},
+             {"QT_QPA_PLATFORM=xcb;eglfs"},
+             "xcb \\(DISPLAY not set\\), eglfs \\(\".+\"\\)"},
+            // libwayland says that it needs XDG_RUNTIME_DIR on its own.
+            {"wayland without XDG_RUNTIME_DIR",
+             {},
+             {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR="},
+             "wayland \\(WAYLAND_DISPLAY 'wayland-0'\\)"},
+        };
+        for (const auto& p : platforms)
+            QTest::newRow(p.name) << p.arguments << p.environment << 1 << nothing
+                                  << cannotOpen(p.tried);
+        QTest::newRow("QT_QPA_PLATFORM unknown, then linuxfb without a framebuffer")
+            << QStringList{} << QStringList{"QT_QPA_PLATFORM=waylnd;linuxfb:fb=/dev/null"} << 1
+            << nothing
+            << QStringLiteral("overlap: cannot open a display: QT_QPA_PLATFORM 'waylnd' is not "
+                              "among Qt's platforms; tried linuxfb:fb=/dev/null \\(no screen\\)\n");
         // What could steer the terminal is shown as escapes.
         QTest::newRow("unknown option with an escape")
             << QStringList{"-platform", "offscreen", "--\x1b[31mred"} << none << 2 << nothing
@@ -248,6 +298,9 @@ private slots:
 #endif
         const auto run = runWithoutDisplay(arguments, environment);
         QVERIFY2(run, "the program answers and ends");
+        if (!err.contains(QLatin1String("not among")) &&
+            run->err.contains(QLatin1String("is not among Qt's platforms")))
+            QSKIP(qPrintable(QStringLiteral("Qt lacks the platform: ") + run->err));
         QCOMPARE(run->exitCode, exitCode);
         for (const auto& [seen, pattern] : {std::pair{run->out, out}, std::pair{run->err, err}}) {
             const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern),
@@ -327,6 +380,118 @@ private slots:
         QVERIFY2(run, "the program answers and ends");
         QCOMPARE(run->exitCode, 1);
         QCOMPARE(run->err, QStringLiteral("overlap: cannot write to standard output\n"));
+    }
+
+    // Without any font (fontconfig configured with none), every caption would be boxes: one
+    // line on standard error says so, and the window still opens.
+    void noFontIsSaidInOneLine()
+    {
+#if defined(Q_OS_WIN)
+        QSKIP("Windows gives its fonts without fontconfig");
+#endif
+        const QTemporaryDir folder;
+        QFile config(folder.filePath(QStringLiteral("fonts.conf")));
+        QVERIFY(config.open(QIODevice::WriteOnly) &&
+                config.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM "
+                             "\"urn:fontconfig:fonts.dtd\">\n<fontconfig></fontconfig>\n") > 0);
+        config.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FONTCONFIG_FILE"), config.fileName());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), {});
+        const auto stop = qScopeGuard([&] {
+            program.kill();
+            program.waitForFinished();
+        });
+        const QByteArray line = "overlap: no font can show the captions; they show as boxes\n";
+        QByteArray said;
+        QElapsedTimer timer;
+        timer.start();
+        // Until the window is ready for failures, long after the captions were fitted.
+        while (program.waitForStarted() && program.state() == QProcess::Running &&
+               timer.elapsed() < 3000) {
+            program.waitForReadyRead(100);
+            said += program.readAllStandardError();
+        }
+        QVERIFY2(program.state() == QProcess::Running, said.constData());
+        QCOMPARE(said.count(line), 1);
+        for (const QByteArray& other : said.split('\n'))
+            QVERIFY2(!other.startsWith("overlap:") || line.startsWith(other), other.constData());
+    }
+
+    // A VNC server whose port another program holds (here a first copy) could never be
+    // reached.
+    void aTakenVncPortIsSaidInOneLine()
+    {
+#if defined(Q_OS_WIN)
+        QSKIP("Qt for Windows has no VNC platform");
+#endif
+        QProcess first;
+        QString port;
+        for (int attempt = 0; attempt < 5 && port.isEmpty(); ++attempt) {
+            const QString tried =
+                QString::number(20000 + QRandomGenerator::global()->bounded(20000));
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                               QStringLiteral("vnc:port=") + tried);
+            first.setProcessEnvironment(environment);
+            first.setProcessChannelMode(QProcess::MergedChannels);
+            first.start(QString::fromLocal8Bit(qgetenv("OVERLAP_EXECUTABLE")), {});
+            // Taken elsewhere, the port ends the first copy too: another is tried.
+            QByteArray said;
+            QElapsedTimer timer;
+            timer.start();
+            while (first.waitForStarted() && first.state() == QProcess::Running &&
+                   !said.contains("QVncServer created") && timer.elapsed() < 20000) {
+                first.waitForReadyRead(100);
+                said += first.readAll();
+            }
+            if (said.contains("QVncServer created")) {
+                port = tried;
+            } else {
+                first.kill();
+                first.waitForFinished();
+            }
+        }
+        const auto stop = qScopeGuard([&] {
+            first.kill();
+            first.waitForFinished();
+        });
+        if (port.isEmpty())
+            QSKIP("no VNC server of the program's own started on a free port");
+        const auto run =
+            runWithoutDisplay({QStringLiteral("-platform"), QStringLiteral("vnc:port=") + port});
+        QVERIFY2(run, "the program answers and ends");
+        QCOMPARE(run->exitCode, 1);
+        QVERIFY2(QRegularExpression(
+                     QRegularExpression::anchoredPattern(
+                         QStringLiteral(
+                             "overlap: cannot open a display: tried vnc:port=%1 \\(\".+\"\\)\n")
+                             .arg(port)))
+                     .match(run->err)
+                     .hasMatch(),
+                 qPrintable(run->err));
+    }
+
+    // An X server that refuses the program (no cookie for it): Xlib's own words about it stay
+    // out of the one line.
+    void aRefusingXServerIsSaidInOneLine()
+    {
+        const QString display = qEnvironmentVariable("DISPLAY");
+        if (qEnvironmentVariable("XAUTHORITY").isEmpty())
+            QSKIP("the test's X server takes anyone (xvfb-run gives it a cookie)");
+        QTemporaryFile noCookies;
+        QVERIFY(noCookies.open());
+        const auto run =
+            runWithoutDisplay({}, {QStringLiteral("DISPLAY=") + display,
+                                   QStringLiteral("XAUTHORITY=") + noCookies.fileName()});
+        QVERIFY2(run, "the program answers and ends");
+        QCOMPARE(run->exitCode, 1);
+        QCOMPARE(run->err,
+                 QStringLiteral("overlap: cannot open a display: tried xcb (DISPLAY '%1')\n")
+                     .arg(display));
     }
 
     // The layout is fixed: -reverse must not mirror the scroll bar or the captions.

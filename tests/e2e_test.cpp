@@ -659,6 +659,10 @@ private slots:
         QTest::newRow("Adwaita-Dark") << QStringList{"-style", "Adwaita-Dark"} << QByteArray();
         QTest::newRow("style sheet, colours only")
             << QStringList{} << QByteArray("QWidget { color: yellow; background: navy }");
+        QTest::newRow("style sheet, large font")
+            << QStringList{} << QByteArray("* { font-size: 24px; }");
+        QTest::newRow("style sheet, light colours")
+            << QStringList{} << QByteArray("QWidget { color: #f8f8f8; background: #fff }");
     }
 
     void readableUnderAStyleAndAStyleSheet()
@@ -685,6 +689,19 @@ private slots:
             QVERIFY2(strongestContrast(caption, qRgb(0, 0, 0)) >= 7,
                      "the caption is white on black");
         }
+        // The count's caption ends before the count, which stands on black at its left.
+        const QImage beforeCount = program.grab(QRect(
+            Layout::Label_Numbers.left() - 2, Layout::Label1.top(), 2, Layout::Label1.height()));
+        QVERIFY2(strongestContrast(beforeCount, qRgb(0, 0, 0)) == 1,
+                 "nothing between caption and count");
+        // A sheet's colours, where they would leave the buttons' captions unreadable, give way
+        // (a style's own, as Adwaita's grey for a window without the focus, are its look). Seen
+        // inside the focus frame, around the text.
+        for (const QRect& button :
+             {Layout::Button_createRecht, Layout::Button_Overlap, Layout::Button_delete})
+            QVERIFY2(styleSheet.isEmpty() ||
+                         readableText(program.grab(button.marginsRemoved(QMargins(6, 6, 6, 6)))),
+                     "the button's caption stands out from its face");
         QVERIFY2(program.createsAndOverlaps("style"), "the clicks draw as the scene does");
         QVERIFY(program.closeAndExitsWithZero());
     }

@@ -40,3 +40,9 @@ overlap_qtests(wayland TARGET wayland_e2e_test LABEL wayland FUNCTIONS golden er
 overlap_qtests(wayland.small TARGET wayland_e2e_test LABEL wayland FUNCTIONS smallscreen
     LAUNCHER ${CMAKE_CURRENT_SOURCE_DIR}/wayland_session.sh 320x240
     PROPERTIES ENVIRONMENT "${wayland_environment}" TIMEOUT 300)
+
+# The compositor killed under the program, again and again: the broken connection is said once.
+add_test(NAME wayland.connectionLoss
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wayland_connection_test.sh $<TARGET_FILE:overlap> 12)
+set_tests_properties(wayland.connectionLoss PROPERTIES LABELS wayland TIMEOUT 300
+                     ENVIRONMENT "${wayland_environment}")

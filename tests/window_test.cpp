@@ -259,6 +259,19 @@ private slots:
         const QString colours = QStringLiteral("QWidget { color: yellow; background: navy }");
         QTest::newRow("style sheet, colours only") << QStringLiteral("Fusion") << colours;
         QTest::newRow("style sheet over Adwaita") << QStringLiteral("Adwaita") << colours;
+        // A sheet's font must not undo the fitted one, nor its colours leave text as light as
+        // what is behind it.
+        const QString large = QStringLiteral("* { font-size: 24px; }");
+        const QString light = QStringLiteral("QWidget { color: #f8f8f8; background: #fff }");
+        QTest::newRow("style sheet, large font") << QStringLiteral("Fusion") << large;
+        QTest::newRow("style sheet, whole font")
+            << QStringLiteral("Fusion")
+            << QStringLiteral("QPushButton, QLabel { font: bold italic 20px serif; }");
+        QTest::newRow("style sheet, light colours") << QStringLiteral("Fusion") << light;
+        QTest::newRow("style sheet, light colours over Windows")
+            << QStringLiteral("Windows") << light;
+        QTest::newRow("style sheet, light text only")
+            << QStringLiteral("Fusion") << QStringLiteral("* { color: #eee; }");
     }
 
     void readableUnderEveryStyle()
@@ -311,6 +324,25 @@ private slots:
             const QRect room =
                 b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
             QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= room.width(), name);
+            // Within the text's own place, which the focus frame surrounds.
+            const QRect text =
+                b->style()->itemTextRect(b->fontMetrics(), room, Qt::AlignCenter, true, b->text());
+            QVERIFY2(readableText(b->grab().toImage().copy(text)), name);
+        }
+        // So is the error box, made ahead and hidden until a command fails.
+        QTRY_VERIFY(form->findChild<QMessageBox*>());
+        auto* box = form->findChild<QMessageBox*>();
+        box->ensurePolished();
+        box->adjustSize();
+        const QImage boxPicture = box->grab().toImage();
+        for (QWidget* part : box->findChildren<QWidget*>()) {
+            const bool text =
+                (qobject_cast<QLabel*>(part) && !static_cast<QLabel*>(part)->text().isEmpty()) ||
+                qobject_cast<QPushButton*>(part);
+            if (text && part->isVisibleTo(box))
+                QVERIFY2(readableText(
+                             boxPicture.copy(QRect(part->mapTo(box, QPoint(0, 0)), part->size()))),
+                         qPrintable(part->objectName() + u' ' + part->metaObject()->className()));
         }
 
         auto* bar = control<QScrollBar>("ScrollBar_Numbers");

@@ -2,12 +2,40 @@
 
 #include "application.h"
 
+#include "heldoutput.h"
 #include "keyrepeat.h"
 #include "memoryreserve.h"
 #include "usermessage.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
+
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// The first thread to tell of the broken connection says it; the others wait until it is
+// said, since each ends the program right after.
+void connectionLossOnce(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    enum { Unsaid, Saying, Said };
+    static std::atomic<int> loss{Unsaid};
+    if (!text.startsWith(QLatin1String("The Wayland connection"))) {
+        qtHandler(type, context, text);
+        return;
+    }
+    int expected = Unsaid;
+    if (loss.compare_exchange_strong(expected, Saying)) {
+        qtHandler(type, context, text);
+        loss = Said;
+        loss.notify_all();
+    } else {
+        loss.wait(Saying);
+    }
+}
+
+} // namespace
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -53,7 +81,14 @@ void Application::canReportFailures() noexcept
 
 void Application::cannotGoOn() noexcept
 {
+    // Memory may run out while the window system opens, with standard error held.
+    platform::releaseErrorOutput(true);
     platform::tell(platform::Message::Error, "overlap",
                    "overlap: out of memory; the program cannot go on\n");
     std::_Exit(1);
+}
+
+void Application::sayConnectionLossOnce()
+{
+    qtHandler = qInstallMessageHandler(connectionLossOnce);
 }

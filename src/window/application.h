@@ -30,6 +30,9 @@ public:
     // is also the allocator's new handler, so that nothing unwinds through Qt at all; then
     // the reserve the commands hold takes its place (MemoryReserve::lendToAllocator).
     [[noreturn]] static void cannotGoOn() noexcept;
+    // Once the application is made: Qt's Wayland client ends the program where its
+    // connection breaks, from each thread that notices, each saying so; said once.
+    static void sayConnectionLossOnce();
 
 private:
     MemoryShortage shortage;

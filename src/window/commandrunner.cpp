@@ -4,6 +4,7 @@
 #include "commandrunner.h"
 
 #include "application.h"
+#include "readablecolours.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -13,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -200,6 +202,9 @@ void CommandRunner::makeBoxAndReserve()
     // The box with its icon: building it loads the icon theme and its settings, which would
     // not fit in what a failed command leaves.
     box = new ErrorBox(QCoreApplication::applicationName(), sentence(OutOfMemory), window);
+    for (QWidget* part : box->findChildren<QWidget*>())
+        if (qobject_cast<QLabel*>(part) || qobject_cast<QAbstractButton*>(part))
+            keepReadable(part);
     // So is its native window and its picture, made ahead.
     paintAhead(*box);
     QObject::connect(box, &QDialog::finished, window, [this] { answered(); });

@@ -1,14 +1,17 @@
 // Making the application without a display to open: one line and exit code 1 instead of
-// abort().
+// abort(), a crash or a window that never shows.
 
 #include "displaycheck.h"
 
+#include "heldoutput.h"
 #include "terminaltext.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QList>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,15 +43,33 @@ QString whereAsked()
                                       : QStringLiteral("-platform");
 }
 
+// The platforms asked for in turn, each with its settings ("linuxfb:fb=/dev/fb1").
+QStringList askedPlatforms()
+{
+    const QString list =
+        asked().platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : asked().platform;
+    return list.split(u';', Qt::SkipEmptyParts);
+}
+
+// The platform as it was asked for, settings included; its name alone where it was not.
+QString asAsked(const QString& platform)
+{
+    const QStringList platforms = askedPlatforms();
+    const auto found = std::find_if(platforms.begin(), platforms.end(), [&](const QString& entry) {
+        return entry.section(u':', 0, 0) == platform;
+    });
+    return found == platforms.end() ? platform : *found;
+}
+
 // "xcb (-display ':5')", "xcb (DISPLAY ':5')", "wayland (WAYLAND_DISPLAY not set)": a
 // platform with the setting it reads its display from.
 QString platformWithDisplay(const QString& platform)
 {
     if (platform == QLatin1String("xcb") && !asked().display.isEmpty())
         return QStringLiteral("%1 (-display '%2')").arg(platform, asked().display);
-    const char* variable = platform == QLatin1String("xcb")       ? "DISPLAY"
-                           : platform == QLatin1String("wayland") ? "WAYLAND_DISPLAY"
-                                                                  : nullptr;
+    const char* variable = platform == QLatin1String("xcb")                ? "DISPLAY"
+                           : platform.startsWith(QLatin1String("wayland")) ? "WAYLAND_DISPLAY"
+                                                                           : nullptr;
     if (!variable)
         return platform;
     const QString name = QString::fromLatin1(variable);
@@ -69,26 +90,42 @@ QStringList captured(const QRegularExpression& pattern)
     return found;
 }
 
-// What was asked for and tried, as Qt's messages name it.
-QString whatFailed()
+QStringList unknownPlatforms()
 {
     static const QRegularExpression unknown(
         QStringLiteral("Could not find the Qt platform plugin \"([^\"]+)\""));
+    return captured(unknown);
+}
+
+QStringList platformsThatFailed()
+{
     static const QRegularExpression tried(
         QStringLiteral("Could not load the Qt platform plugin \"([^\"]+)\""));
+    return captured(tried);
+}
+
+// What was asked for and tried, as Qt's messages name it, and last where the start ended on
+// a platform that Qt's messages do not name as failed ("eglfs (no screen)").
+QString whatFailed(const QString& last)
+{
     static const QRegularExpression available(
         QStringLiteral("Available platform plugins are: ([^\n]*)\\."));
     QStringList parts;
-    const QStringList unknownPlatforms = captured(unknown);
-    if (!unknownPlatforms.isEmpty()) {
+    const QStringList unknown = unknownPlatforms();
+    if (!unknown.isEmpty()) {
+        // Qt lists the platforms it has only where none of those asked for opened.
         const QStringList known = captured(available);
-        parts.append(QStringLiteral("%1 '%2' is not among Qt's platforms (%3)")
-                         .arg(whereAsked(), unknownPlatforms.join(QStringLiteral("', '")),
-                              known.isEmpty() ? QStringLiteral("there are none") : known.first()));
+        const QString list = known.isEmpty()           ? QString()
+                             : known.first().isEmpty() ? QStringLiteral(" (there are none)")
+                                                       : QStringLiteral(" (%1)").arg(known.first());
+        parts.append(QStringLiteral("%1 '%2' is not among Qt's platforms%3")
+                         .arg(whereAsked(), unknown.join(QStringLiteral("', '")), list));
     }
-    QStringList platforms = captured(tried);
+    QStringList platforms = platformsThatFailed();
     for (QString& platform : platforms)
         platform = platformWithDisplay(platform);
+    if (!last.isEmpty())
+        platforms.append(last);
     if (!platforms.isEmpty())
         parts.append(QStringLiteral("tried ") + platforms.join(QStringLiteral(", ")));
     if (parts.isEmpty())
@@ -96,18 +133,43 @@ QString whatFailed()
     return parts.join(QStringLiteral("; "));
 }
 
-void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+// A fatal message from inside a platform (eglfs: "Could not find DRM device!") names the
+// platform it ended: the first asked for that Qt did not report as unknown or failed.
+QString endedInsidePlatform(const QString& fatal)
 {
-    held().append({type, QString::fromLatin1(context.category), text});
-    if (type != QtFatalMsg)
-        return;
+    if (fatal.contains(QLatin1String("no Qt platform plugin could be initialized")))
+        return {};
+    const QStringList passed = unknownPlatforms() + platformsThatFailed();
+    const QStringList platforms = askedPlatforms();
+    const auto ended = std::find_if(platforms.begin(), platforms.end(), [&](const QString& entry) {
+        return !passed.contains(entry.section(u':', 0, 0));
+    });
+    const QString platform =
+        ended == platforms.end() ? QStringLiteral("Qt's default platform") : *ended;
+    return QStringLiteral("%1 (\"%2\")").arg(platform, fatal.section(u'\n', 0, 0).trimmed());
+}
+
+// The one line, and the end. What other libraries and Qt said meanwhile is dropped: the line
+// names what was asked for and tried, which their words only repeat, and they would come
+// before it. Had the start gone on, they would have been passed on.
+[[noreturn]] void cannotOpen(const QString& what)
+{
+    platform::releaseErrorOutput(false);
     const QString line = QCoreApplication::applicationName() +
-                         QStringLiteral(": cannot open a display: ") + printable(whatFailed()) +
-                         u'\n';
+                         QStringLiteral(": cannot open a display: ") + printable(what) + u'\n';
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     // Qt is half made: its destructors must not run.
     std::_Exit(1);
+}
+
+QtMessageHandler passedOnTo = nullptr;
+
+void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    held().append({type, QString::fromLatin1(context.category), text});
+    if (type == QtFatalMsg)
+        cannotOpen(whatFailed(endedInsidePlatform(text)));
 }
 
 } // namespace
@@ -115,12 +177,14 @@ void hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 DisplayCheck::DisplayCheck(const Asked& given)
 {
     asked() = given;
-    qInstallMessageHandler(hold);
+    passedOnTo = qInstallMessageHandler(hold);
+    platform::holdErrorOutput();
 }
 
 DisplayCheck::~DisplayCheck()
 {
-    qInstallMessageHandler(nullptr);
+    platform::releaseErrorOutput(true);
+    qInstallMessageHandler(passedOnTo);
     for (const HeldMessage& message : std::as_const(held())) {
         const QByteArray category = message.category.toLatin1();
         const QMessageLogger logger(nullptr, 0, nullptr, category.constData());
@@ -141,4 +205,22 @@ DisplayCheck::~DisplayCheck()
         }
     }
     held().clear();
+}
+
+void DisplayCheck::requireScreen() const
+{
+    const QString platform = QGuiApplication::platformName();
+    // A platform may finish opening in an event it posted (the VNC server takes its port);
+    // one that could not take its port goes on with no way to be seen.
+    QCoreApplication::sendPostedEvents();
+    static const QRegularExpression noServer(
+        QStringLiteral("QVncServer could not connect: \"?([^\"]*)\"?"));
+    if (const QStringList why = captured(noServer); !why.isEmpty())
+        cannotOpen(whatFailed(QStringLiteral("%1 (\"%2\")").arg(asAsked(platform), why.first())));
+    if (platform == QLatin1String("vkkhrdisplay"))
+        cannotOpen(whatFailed(asAsked(platform) + QStringLiteral(" (Vulkan surfaces alone)")));
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (std::none_of(screens.begin(), screens.end(),
+                     [](const QScreen* screen) { return !screen->geometry().isEmpty(); }))
+        cannotOpen(whatFailed(asAsked(platform) + QStringLiteral(" (no screen)")));
 }

@@ -5,10 +5,11 @@
 #include <QString>
 
 // Where no platform can open a display, Qt ends the program with abort() while the
-// application is being made. While a DisplayCheck lives, Qt's messages are held back; a fatal
-// one becomes one line that names what was asked for and tried (a platform Qt does not have,
-// with those it has), and exit code 1. Once it goes, what was held back is passed on to Qt's
-// own handler.
+// application is being made; a platform may also open without a screen to show a window on.
+// While a DisplayCheck lives, Qt's messages and standard error are held back; a fatal message,
+// or a platform that shows no screen, becomes one line that names what was asked for and
+// tried (a platform Qt does not have, with those it has), and exit code 1. Once it goes,
+// what was held back is passed on.
 class DisplayCheck {
 public:
     // What the command line asked for: the values of -platform and -display, empty where
@@ -22,4 +23,9 @@ public:
     ~DisplayCheck();
     DisplayCheck(const DisplayCheck&) = delete;
     DisplayCheck& operator=(const DisplayCheck&) = delete;
+
+    // Once the application is made: ends the program as above where its platform shows no
+    // screen with room for a window (linuxfb without a framebuffer), or none that a window of
+    // widgets reaches (vkkhrdisplay, which shows Vulkan surfaces alone).
+    void requireScreen() const;
 };

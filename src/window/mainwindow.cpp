@@ -8,6 +8,7 @@
 #include "captionfit.h"
 #include "imagecontrol.h"
 #include "layoutgeometry.h"
+#include "readablecolours.h"
 #include "stepscrollbar.h"
 #include "stillbuttonstyle.h"
 
@@ -19,6 +20,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 
@@ -248,13 +250,44 @@ void TForm1::fitCaptions()
         font = fittingFont(font, button->text(), buttonText);
     font = fittingFont(font, Label1->text(), beforeCount);
     font = fittingFont(font, Label2->text(), column);
+    // A sheet's font rules would replace the fitted font (`* { font-size: 24px }`): the form's
+    // own sheet, which is preferred to the application's, names it again. Set once the form
+    // is polished, so that its controls' rules are looked up again, and before they take the
+    // font and are sized to it.
+    if (!qApp->styleSheet().isEmpty()) {
+        client->ensurePolished();
+        client->setStyleSheet(client->styleSheet() +
+                              QStringLiteral("* { font-family: \"%1\"; font-size: %2px; "
+                                             "font-weight: %3; font-style: %4 }")
+                                  .arg(font.family())
+                                  .arg(font.pixelSize())
+                                  .arg(font.weight())
+                                  .arg(QLatin1String(font.italic() ? "italic" : "normal")));
+    }
     client->setFont(font);
     // Each control holds the font itself: under a style sheet a child no longer takes its
     // parent's.
     for (QWidget* control : client->findChildren<QWidget*>())
         control->setFont(font);
+    for (QPushButton* button : {Button_createRecht, Button_delete, Button_Overlap})
+        keepReadable(button);
+    reportMissingGlyphs(font);
     for (QLabel* label : {Label1, Label_Numbers, Label_area, Label2})
         label->adjustSize();
+}
+
+void TForm1::reportMissingGlyphs(const QFont& font) const
+{
+    // Where no font is found at all (fontconfig offers none), Qt draws every character as
+    // a box; the window still shows, and standard error says why once.
+    const QFontMetrics metrics(font);
+    for (const QString& caption : {Button_createRecht->text(), Button_delete->text(),
+                                   Button_Overlap->text(), Label1->text(), Label2->text()})
+        for (const QChar character : caption)
+            if (!character.isSpace() && !metrics.inFont(character)) {
+                std::fputs("overlap: no font can show the captions; they show as boxes\n", stderr);
+                return;
+            }
 }
 
 void TForm1::setCaption(QLabel* label, const QString& text)

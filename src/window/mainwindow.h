@@ -53,6 +53,7 @@ private:
     void keepArrows();
     void keepButtonsStill();
     void fitCaptions();
+    void reportMissingGlyphs(const QFont& font) const;
     static void setCaption(QLabel* label, const QString& text);
 
     QWidget* client; // the window's area inside its scroll bars

@@ -2,6 +2,7 @@
 
 // How far one colour stands out from another, for what must be readable on the screen.
 
+#include <QHash>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -29,4 +30,18 @@ inline double strongestContrast(const QImage& place, QRgb background)
         for (int x = 0; x < place.width(); ++x)
             strongest = std::max(strongest, contrast(place.pixel(x, y), background));
     return strongest;
+}
+
+// Whether the text in a picture stands out from what is behind it, the picture's most common
+// colour, by at least WCAG's 4.5 : 1 for text.
+inline bool readableText(const QImage& picture)
+{
+    QHash<QRgb, qsizetype> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    if (counts.isEmpty())
+        return false;
+    const auto behind = std::max_element(counts.cbegin(), counts.cend());
+    return strongestContrast(picture, behind.key()) >= 4.5;
 }
