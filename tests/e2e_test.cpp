@@ -690,15 +690,16 @@ private slots:
                      "the caption is white on black");
         }
         // The count's caption ends before the count, which stands on black at its left.
-        const QImage beforeCount = program.grab(QRect(
-            Layout::Label_Numbers.left() - 2, Layout::Label1.top(), 2, Layout::Label1.height()));
+        const QImage beforeCount = program.grab(
+            QRect(Layout::Label_Numbers.x - 2, Layout::Label1.y, 2, Layout::Label1.height));
         QVERIFY2(strongestContrast(beforeCount, qRgb(0, 0, 0)) == 1,
                  "nothing between caption and count");
         // A sheet's colours, where they would leave the buttons' captions unreadable, give way
         // (a style's own, as Adwaita's grey for a window without the focus, are its look). Seen
         // inside the focus frame, around the text.
         for (const QRect& button :
-             {Layout::Button_createRecht, Layout::Button_Overlap, Layout::Button_delete})
+             {toQRect(Layout::Button_createRecht), toQRect(Layout::Button_Overlap),
+              toQRect(Layout::Button_delete)})
             QVERIFY2(styleSheet.isEmpty() ||
                          readableText(program.grab(button.marginsRemoved(QMargins(6, 6, 6, 6)))),
                      "the button's caption stands out from its face");
