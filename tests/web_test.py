@@ -44,6 +44,11 @@ OVERLAP = (464 + 68, 112 + 12)
 DELETE = (464 + 68, 208 + 12)
 SCROLL_BAR = (464, 64, 137, 16)
 
+if sys.argv[1:] in (["-h"], ["--help"]):
+    print(__doc__)
+    sys.exit(0)
+if len(sys.argv) != 4:
+    sys.exit(__doc__)
 CHECK, PAGE, PICTURES = sys.argv[1:4]
 WORK = tempfile.mkdtemp(prefix="overlap-web-")
 
