@@ -19,9 +19,12 @@ import argparse
 import json
 import os
 import statistics
-import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "support"))
+import processgroups  # noqa: E402
 
 COMMANDS = ("first", "again", "create", "delete")
 NAMES = {"first": "first \"Überlagerungsflächen\"",
@@ -30,8 +33,8 @@ NAMES = {"first": "first \"Überlagerungsflächen\"",
 
 
 def sample(binary, arguments):
-    output = subprocess.run([binary, *arguments, "--benchmark_format=json"],
-                            check=True, capture_output=True, text=True).stdout
+    output = processgroups.run([binary, *arguments, "--benchmark_format=json"], check=True,
+                               capture_output=True, text=True).stdout
     run = json.loads(output)["benchmarks"][0]
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run["time_unit"]]
     return {"ms": run["real_time"] * scale, "overlaps": run.get("overlaps", 0),

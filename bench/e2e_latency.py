@@ -23,9 +23,12 @@ import argparse
 import json
 import os
 import statistics
-import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "support"))
+import processgroups  # noqa: E402
 
 COMMANDS = ("first", "again", "create", "delete")
 NAMES = {"first": "first \"Überlagerungsflächen\"",
@@ -43,8 +46,8 @@ def samples(driver, program, n, command, pause, runs, limit=None):
     arguments = [driver, program, str(n), command, str(pause)] + ([str(limit)] if limit else [])
     taken = []
     for _ in range(runs):
-        lines = subprocess.run(arguments, check=True, capture_output=True, text=True,
-                               env=environment).stdout.split()
+        lines = processgroups.run(arguments, check=True, capture_output=True, text=True,
+                                  env=environment).stdout.split()
         taken.append((float(lines[0]), int(lines[1])))
     return statistics.median(t[0] for t in taken), statistics.median(t[1] for t in taken)
 
@@ -52,9 +55,9 @@ def samples(driver, program, n, command, pause, runs, limit=None):
 def loop_ms(cold_bench, n, runs):
     result = []
     for _ in range(runs):
-        output = subprocess.run([cold_bench, f"--n={n}", "--pause=0", "--commands=loop",
-                                 "--benchmark_format=json"], check=True, capture_output=True,
-                                text=True).stdout
+        output = processgroups.run([cold_bench, f"--n={n}", "--pause=0", "--commands=loop",
+                                    "--benchmark_format=json"], check=True,
+                                   capture_output=True, text=True).stdout
         run = json.loads(output)["benchmarks"][0]
         result.append(run["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run["time_unit"]])
     return statistics.median(result)

@@ -9,8 +9,8 @@ Each figure is the median of the repetitions (a benchmark that ran once gives it
 in milliseconds of wall-clock time, or of CPU time with --cpu.
 """
 
+import argparse
 import json
-import sys
 
 
 def load(path, field):
@@ -32,8 +32,12 @@ def ms(value):
 
 
 def main():
-    field = "cpu_time" if "--cpu" in sys.argv else "real_time"
-    runs = load(sys.argv[1], field)
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("results", help="overlap_bench's --benchmark_out file")
+    parser.add_argument("--cpu", action="store_true", help="CPU time instead of wall-clock time")
+    options = parser.parse_args()
+    runs = load(options.results, "cpu_time" if options.cpu else "real_time")
     sizes = sorted({int(name.rsplit("/", 1)[1]) for name in runs})
 
     def get(name, n):

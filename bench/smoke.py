@@ -10,10 +10,15 @@ recorded one: the loop stands for the machine's speed, so a slower or busier mac
 both alike. Prints the figures for the log; no timing in it is a target.
 """
 
+import argparse
 import json
+import os
 import statistics
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "support"))
+import processgroups  # noqa: E402
 
 RUNS = 3
 PAUSE = "--pause=0.3"  # short: a smoke, not the benchmark
@@ -26,17 +31,18 @@ TOLERANCE = 10  # an order of magnitude
 
 
 def milliseconds(binary, arguments):
-    output = subprocess.run([binary, *arguments, "--benchmark_format=json"],
-                            check=True, capture_output=True, text=True).stdout
+    output = processgroups.run([binary, *arguments, "--benchmark_format=json"], check=True,
+                               capture_output=True, text=True).stdout
     run = json.loads(output)["benchmarks"][0]
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run["time_unit"]]
     return run["real_time"] * scale
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    binary = f"{sys.argv[1]}/bench/cold_bench"
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build", help="the build folder, holding bench/cold_bench")
+    binary = f"{parser.parse_args().build}/bench/cold_bench"
     command, loop = [], []
     for _ in range(RUNS):
         command.append(milliseconds(binary, COMMAND))

@@ -10,8 +10,11 @@ the moment it is started until Form1 is mapped, and until the window's centre pi
 longer the X server's background. The two programs alternate sample by sample, each pair in
 turn order swapped, after one untimed start of each; the figures are medians. Runs on the X
 server DISPLAY names, or without one on an Xvfb of its own (1024 x 768 x 24, no window
-manager). --overlap and --least replace the programs with a command (e.g. a script that
-starts the Windows program under Wine).
+manager). The programs start with Qt's platform for X11 (xcb), or with the one QT_QPA_PLATFORM
+names where that one maps windows there too: windows, for Qt for Windows under Wine. Any
+other (offscreen, minimal, wayland) would never map Form1 on that X server, so it is not
+passed on. --overlap and --least replace the programs with a command (e.g. a script that
+starts the Windows program under Wine). Whatever happens, each sample's processes end with it.
 
 --smoke: 7 samples each, and exit status 1 when Overlap takes 2 times the least window's time
 or more to be painted, in the medians and in the fastest samples alike: a burst of load on a
@@ -20,34 +23,55 @@ out of all proportion, not against a few milliseconds.
 """
 
 import argparse
+import contextlib
 import os
 import statistics
 import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "support"))
+import processgroups  # noqa: E402
+
 SMOKE_RUNS = 7
 SMOKE_LIMIT = 2.0
+SAMPLE_TIMEOUT_S = 90  # startup_latency gives up after 60 s
+# The platforms that map a window on the X server startup_latency watches.
+ON_AN_X_SERVER = ("xcb", "windows")
 
 
-def own_xvfb():
-    """Starts an Xvfb on a free display; returns the process and the display's name."""
+def platform(asked):
+    """The platform the programs start with, given the caller's QT_QPA_PLATFORM (or None)."""
+    if asked and asked.split(":")[0].split(";")[0] in ON_AN_X_SERVER:
+        return asked
+    if asked:
+        print(f"startup.py: QT_QPA_PLATFORM={asked} maps no window on the X server; "
+              f"timing with xcb", file=sys.stderr)
+    return "xcb"
+
+
+def own_xvfb(stack):
+    """Starts an Xvfb on a free display, ended when stack closes; returns the display's name."""
     read, write = os.pipe()
     # -noreset: between two samples it has no client, and a start during a reset would fail.
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                               "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    stack.enter_context(processgroups.started(
+        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+         "-noreset"], pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
     os.close(write)
     with os.fdopen(read) as pipe:
         number = pipe.readline().strip()
     if not number:
         sys.exit("startup.py: Xvfb did not start")
-    return server, f":{number}"
+    return f":{number}"
 
 
 def sample(driver, command, environment):
-    result = subprocess.run([driver] + command, capture_output=True, text=True, env=environment,
-                            timeout=120)
+    try:
+        result = processgroups.run([driver] + command, capture_output=True, text=True,
+                                   env=environment, timeout=SAMPLE_TIMEOUT_S)
+    except subprocess.TimeoutExpired:
+        sys.exit(f"startup.py: {' '.join(command)}: no answer in {SAMPLE_TIMEOUT_S} s")
     if result.returncode != 0:
         sys.exit(f"startup.py: {' '.join(command)}: {result.stderr.strip()}")
     mapped, painted = result.stdout.split()[:2]
@@ -73,26 +97,20 @@ def main():
         else [os.path.join(options.build, "src", "overlap")],
     }
 
-    server = None
-    environment = dict(os.environ)
-    environment.setdefault("QT_QPA_PLATFORM", "xcb")  # "windows" for Qt for Windows under Wine
-    if "DISPLAY" not in os.environ:
-        server, environment["DISPLAY"] = own_xvfb()
-    try:
+    environment = dict(os.environ, QT_QPA_PLATFORM=platform(os.environ.get("QT_QPA_PLATFORM")))
+    with contextlib.ExitStack() as stack:
+        if "DISPLAY" not in os.environ:
+            environment["DISPLAY"] = own_xvfb(stack)
         load_before = os.getloadavg()
-        started = time.monotonic()
+        began = time.monotonic()
         taken = {name: [] for name in programs}
         for name, command in programs.items():
             sample(driver, command, environment)  # the files in the page cache, as on a desktop
-        for run in range(runs):
-            order = list(programs) if run % 2 == 0 else list(reversed(programs))
+        for turn in range(runs):
+            order = list(programs) if turn % 2 == 0 else list(reversed(programs))
             for name in order:
                 time.sleep(options.pause)  # the last program's exit settled
                 taken[name].append(sample(driver, programs[name], environment))
-    finally:
-        if server:
-            server.kill()
-            server.wait()
 
     median = {name: tuple(statistics.median(s[i] for s in samples) for i in (0, 1))
               for name, samples in taken.items()}
@@ -101,7 +119,7 @@ def main():
     fastest_ratio = fastest["overlap"] / fastest["least"]
     print(f"Start-up, from starting the program until Form1 is mapped and painted; medians of "
           f"{runs} fresh processes each, alternating (ms). Load average {load_before[0]:.1f} at "
-          f"the start, {os.getloadavg()[0]:.1f} at the end; {time.monotonic() - started:.0f} s "
+          f"the start, {os.getloadavg()[0]:.1f} at the end; {time.monotonic() - began:.0f} s "
           f"in all.\n")
     print("| program | mapped | painted | painted, fastest–slowest |")
     print("|---|---:|---:|---:|")

@@ -36,9 +36,15 @@ constexpr std::uint32_t Background = 0xff00ff; // magenta
 constexpr auto Patience = std::chrono::seconds(60);
 constexpr auto Poll = std::chrono::microseconds(200);
 
+pid_t started = 0; // the program, once it runs: it ends with us, whatever happens
+
 [[noreturn]] void fail(const char* why)
 {
     std::fprintf(stderr, "startup_latency: %s\n", why);
+    if (started > 0) {
+        kill(started, SIGKILL);
+        waitpid(started, nullptr, 0);
+    }
     std::exit(1);
 }
 
@@ -151,9 +157,13 @@ int main(int argc, char* argv[])
     if (posix_spawn(&pid, argv[1], &quiet, nullptr, argv + 1, environ) != 0)
         fail("cannot start the program");
     posix_spawn_file_actions_destroy(&quiet);
+    started = pid;
     const auto ended = [pid] {
         int status = 0;
-        return waitpid(pid, &status, WNOHANG) == pid;
+        if (waitpid(pid, &status, WNOHANG) != pid)
+            return false;
+        started = 0;
+        return true;
     };
 
     xcb_window_t form1 = 0;

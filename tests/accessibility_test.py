@@ -8,6 +8,7 @@ the changed object with the event rather than the new text; a newer Qt sends the
 and then it must be the same.
 Usage: accessibility_test.py PROGRAM
 """
+import argparse
 import os
 import subprocess
 import sys
@@ -15,6 +16,9 @@ import time
 
 import pyatspi
 from gi.repository import GLib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import processgroups  # noqa: E402
 
 TIMEOUT_S = 20
 
@@ -53,9 +57,11 @@ def click(accessible):
 
 
 def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("program")
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    program = subprocess.Popen([sys.argv[1]], env=env)
-    try:
+    with processgroups.started([parser.parse_args().program], env=env) as program:
         app = wait_for("the program on the accessibility bus", lambda: application(program.pid))
         window = wait_for("the window Form1",
                           lambda: next((w for w in app if w is not None and w.name == "Form1"),
@@ -102,9 +108,6 @@ def main():
         if not focused:
             fail("the button announcing the sum does not have the focus")
         print(f"PASS: window role frame; on the button, after the click: {description!r}")
-    finally:
-        program.terminate()
-        program.wait(timeout=TIMEOUT_S)
 
 
 main()

@@ -2,7 +2,9 @@
 # Installs the build into a scratch root and checks it with the tools desktops and
 # packagers use: the AppStream metainfo against the tree, the desktop entry, the icon it
 # names, and the manual page.
+# Usage: installed_test.sh CMAKE BUILD_DIR     (the ctest test installed runs it)
 set -eu
+case ${1-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac # the usage above
 cmake=$1 build=$2
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT

@@ -13,6 +13,7 @@
 #
 # A failure after a skip, or a leak reported at exit, still fails.
 set -u
+case ${1-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac # the usage above
 
 run() { # output, command...: the command's status, its output shown and kept
     local output=$1

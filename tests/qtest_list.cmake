@@ -84,10 +84,16 @@ else()
             set(launcher "[==[${xvfb_run}]==] -a -n ${display} -s [==[${xvfb_server}]==]")
         endif()
         math(EXPR place "${place} + 1")
+        set(case_properties "${properties}")
+        string(REGEX MATCH "^[A-Za-z_][A-Za-z0-9_]*" function "${case}")
+        list(FIND locked "${function}" locked_at)
+        if(lock AND NOT locked_at EQUAL -1)
+            string(APPEND case_properties " RESOURCE_LOCK [==[${lock}]==]")
+        endif()
         string(APPEND content "add_test([==[${name}.${case}]==] [==[${case_script}]==] ${launcher} "
                               "[==[${program}]==] [==[${case}]==])\n"
                               "set_tests_properties([==[${name}.${case}]==] PROPERTIES "
-                              "LABELS [==[${label}]==] SKIP_RETURN_CODE 77 ${properties})\n")
+                              "LABELS [==[${label}]==] SKIP_RETURN_CODE 77 ${case_properties})\n")
     endforeach()
 endif()
 file(WRITE "${tests_file}" "${content}")

@@ -5,13 +5,14 @@
 #
 #   overlap_qtests(NAME TARGET target LABEL label [FUNCTIONS function...]
 #                  [XVFB "server arguments" DISPLAY_FROM number | LAUNCHER command...]
-#                  [PROPERTIES name value...])
+#                  [PROPERTIES name value...] [LOCK name LOCKED function...])
 #
 # The tests are NAME.function and NAME.function:tag, each run as `program function:tag`, a
 # process of its own, each labelled LABEL. FUNCTIONS keeps only those functions. XVFB gives each test an X server
 # of its own (xvfb-run -a), searched for from DISPLAY_FROM plus the test's place in the list,
 # so that tests starting side by side do not take the same display number. LAUNCHER runs each
-# test under that command instead, which brings what the test runs in.
+# test under that command instead, which brings what the test runs in. LOCK gives the tests of
+# the LOCKED functions that RESOURCE_LOCK: they run one at a time, the others beside them.
 #
 # Under Wine, where every start costs seconds, the program runs once instead, as the test
 # NAME, which the others read their results from; PROPERTIES go to that one.
@@ -19,7 +20,7 @@ set(OVERLAP_QTEST_CASE ${CMAKE_CURRENT_LIST_DIR}/qtest_case.sh)
 set(OVERLAP_QTEST_LIST ${CMAKE_CURRENT_LIST_DIR}/qtest_list.cmake)
 
 function(overlap_qtests name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TARGET;LABEL;XVFB;DISPLAY_FROM" "FUNCTIONS;LAUNCHER;PROPERTIES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TARGET;LABEL;XVFB;DISPLAY_FROM;LOCK" "FUNCTIONS;LAUNCHER;PROPERTIES;LOCKED")
     set(properties "")
     foreach(item IN LISTS arg_PROPERTIES)
         string(APPEND properties " [==[${item}]==]")
@@ -44,6 +45,8 @@ set(xvfb_server [==[${arg_XVFB}]==])
 set(display_from [==[${arg_DISPLAY_FROM}]==])
 set(launcher_command [===[${launcher}]===])
 set(properties [===[${properties}]===])
+set(lock [==[${arg_LOCK}]==])
+set(locked [==[${arg_LOCKED}]==])
 set(label [==[${arg_LABEL}]==])
 set(case_script [==[${OVERLAP_QTEST_CASE}]==])
 set(cmake [==[${CMAKE_COMMAND}]==])

@@ -12,12 +12,17 @@ PRELOAD is the library that fails the allocation OVERLAP_FAIL_AT names and tells
 so far on SIGUSR1.
 """
 
+import argparse
+import contextlib
 import os
 import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import processgroups  # noqa: E402
 
 SAMPLES = 40
 LINE = b"overlap: out of memory; the program cannot go on"
@@ -30,12 +35,14 @@ def window_shown(pid):
     return found.returncode == 0 and found.stdout.strip() != b""
 
 
-def start(program, preload, fail_at):
+@contextlib.contextmanager
+def started(program, preload, fail_at):
+    """The program and the file its standard error goes to; it is ended on leaving."""
     environment = dict(os.environ, LD_PRELOAD=preload, OVERLAP_FAIL_AT=str(fail_at))
-    errors = tempfile.TemporaryFile()
-    process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL,
-                               stderr=errors)
-    return process, errors
+    with tempfile.TemporaryFile() as errors, \
+            processgroups.started([program], env=environment, stdout=subprocess.DEVNULL,
+                                  stderr=errors) as process:
+        yield process, errors
 
 
 def said(errors):
@@ -63,8 +70,7 @@ def outcome(process, errors, deadline=20):
 
 
 def allocations_until_shown(program, preload):
-    process, errors = start(program, preload, 0)
-    try:
+    with started(program, preload, 0) as (process, errors):
         if outcome(process, errors) != "runs":
             sys.exit("the program does not show its window even without a failure")
         process.send_signal(signal.SIGUSR1)
@@ -75,26 +81,22 @@ def allocations_until_shown(program, preload):
                     return int(line.split()[1])
             time.sleep(0.05)
         sys.exit("the failing allocator did not tell its count")
-    finally:
-        process.kill()
-        process.wait()
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    program, preload = sys.argv[1], sys.argv[2]
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("program")
+    parser.add_argument("preload")
+    options = parser.parse_args()
+    program, preload = options.program, options.preload
     count = allocations_until_shown(program, preload)
     print(f"{count} allocations until Form1 shows; failing one of every {count // SAMPLES}")
     faults = []
     tally = {}
     for fail_at in range(1, count + 1, max(1, count // SAMPLES)):
-        process, errors = start(program, preload, fail_at)
-        try:
+        with started(program, preload, fail_at) as (process, errors):
             seen = outcome(process, errors)
-        finally:
-            process.kill()
-            process.wait()
         kind = seen if seen in ("ends", "runs") else "fault"
         tally[kind] = tally.get(kind, 0) + 1
         if kind == "fault":

@@ -8,6 +8,7 @@
 # weston-screenshooter take screenshots. Exits with the command's status; where it failed,
 # weston's log is shown.
 set -u
+case ${1-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac # the usage above
 size=$1
 shift
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/overlap-wayland-XXXXXX") || exit 1 # 0700, as Wayland wants

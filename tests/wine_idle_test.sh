@@ -5,6 +5,7 @@
 # measured on the program's own process, whatever else the machine does meanwhile.
 # Usage: wine_idle_test.sh WINE_RUN PROGRAM LIMIT_MS (on an X server: DISPLAY set)
 set -euo pipefail
+case ${1-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac # the usage above
 . "$(dirname "$0")/wine_form1.sh"
 wine=$1 program=$2 limit_ms=$3
 tick_ms=$((1000 / $(getconf CLK_TCK)))

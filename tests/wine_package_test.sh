@@ -19,6 +19,7 @@
 # Usage: wine_package_test.sh BUILD_DIR WINE_RUN VERSION OBJDUMP WINDRES
 # (on an X server: DISPLAY set)
 set -euo pipefail
+case ${1-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac # the usage above
 . "$(dirname "$0")/wine_form1.sh"
 build=$1 wine=$2 version=$3 objdump=$4 windres=$5
 out=$build/package

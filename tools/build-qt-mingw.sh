@@ -11,6 +11,7 @@
 # Needs a deb-src line for bookworm main in the APT sources, for `apt-get source`.
 # Then: OVERLAP_QT_MINGW=OUT_DIR ./build.sh windows
 set -euo pipefail
+case ${1-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac # the usage above
 work=$(realpath -m "${1:?usage: $0 WORK_DIR OUT_DIR}")
 out=$(realpath -m "${2:?usage: $0 WORK_DIR OUT_DIR}")
 version=6.4.2

@@ -10,6 +10,7 @@ program missing, a fixture or a dependency failed); only the first is a skip, as
 summary has it. A disabled test counts as skipped.
 """
 
+import argparse
 import re
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -68,6 +69,7 @@ def main(path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit(f"usage: {sys.argv[0]} JUNIT_FILE")
-    sys.exit(main(sys.argv[1]))
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("junit_file", help="the file ctest --output-junit wrote")
+    sys.exit(main(parser.parse_args().junit_file))
