@@ -111,6 +111,11 @@ for part in '"ProductVersion", "'"$version"'"' '"LegalCopyright", "Copyright '; 
 done
 echo "installer: version $version and its copyright in its version resource"
 starts "$unpacked/overlap-$version-win64/overlap.exe"
+# The search for a process's Form1 takes no other program's: a process without a window,
+# searched for while the program shows its Form1, has none.
+sleep 3 &
+[ -z "$(form1_of $!)" ] || fail "the window search took the program's Form1 for another process's"
+echo "window search: the program's Form1 is not another process's"
 closes "$unpacked/overlap-$version-win64/overlap.exe"
 
 # What the prefix holds before the installer runs, to compare with after the uninstaller;
