@@ -204,7 +204,8 @@ unchanged() { # what ran, the installation before, process id of the program
 # uninstaller does: NSIS reads the folder after _?= to the end of the line unquoted, and Wine
 # quotes an argument with a space: the folder's short name has none.
 guard_holds() { # Windows folder, Unix folder, "all" for the orders and modes beyond the first
-    local folder installed=$2 row name state start seconds program window box tool known
+    local folder installed=$2 row name state start seconds tool title window box program
+    local unpacked_program unpacked_window
     folder=$("$wine" winepath -s "$1" | tr -d '\r')
     local setup="Overlap $version Setup" uninstall="Overlap $version Uninstall"
     local rows=("Uninstall.exe /S|$installed/Uninstall.exe|/S"
@@ -231,10 +232,10 @@ guard_holds() { # Windows folder, Unix folder, "all" for the orders and modes be
     fi
     # Asked when it starts, a person chooses Cancel.
     for row in "Uninstall.exe|$installed/Uninstall.exe|$uninstall" "the installer|$installer|$setup"; do
-        IFS='|' read -r name tool window <<<"$row"
+        IFS='|' read -r name tool title <<<"$row"
         "$wine" "$tool" &
         tool=$!
-        box=$(new_window "$window")
+        box=$(new_window "$title")
         [ -n "$box" ] || fail "$name, started while the program runs, asks nothing"
         presses "$box" Escape
         ends "$tool" "$name"
@@ -250,7 +251,7 @@ guard_holds() { # Windows folder, Unix folder, "all" for the orders and modes be
         IFS='|' read -r -a cells <<<"$row"
         name=${cells[0]}
         starts "$unpacked/overlap-$version-win64/overlap.exe"
-        local unpacked_program=$started unpacked_window=$shown
+        unpacked_program=$started unpacked_window=$shown
         state=$(installation)
         "$wine" "${cells[@]:1}" &
         tool=$!
@@ -278,8 +279,7 @@ guard_holds() { # Windows folder, Unix folder, "all" for the orders and modes be
         [ -n "$window" ] || fail "$name shows no window"
         if [ "$title" = "$setup" ]; then
             presses "$window" n
-            known=$window
-            window=$(new_window "$title" "$known")
+            window=$(new_window "$title" "$window")
             [ -n "$window" ] || fail "$name shows no page"
         fi
         starts "$installed/overlap.exe"
