@@ -80,14 +80,46 @@ set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON) # no licence of its own yet; the notices 
 set(CPACK_NSIS_MENU_LINKS NOTICES.txt "Overlap notices")
 set(OVERLAP_COPYRIGHT "Copyright 2026 the Overlap maintainers")
 set(OVERLAP_VERSION_DOTS "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0")
+# The uninstaller proper, which Uninstall.exe (uninstall.nsi) starts and waits for.
+set(OVERLAP_UNINSTALLER uninstall-core)
+set(CPACK_NSIS_UNINSTALL_NAME ${OVERLAP_UNINSTALLER})
+set(OVERLAP_RUNNING_GUARD ${PROJECT_BINARY_DIR}/running-guard.nsh)
+set(OVERLAP_UNINSTALL_LAUNCHER ${PROJECT_BINARY_DIR}/uninstall/Uninstall.exe)
+set(OVERLAP_ICO ${PROJECT_SOURCE_DIR}/data/icons/overlap.ico)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/running-guard.nsh.in ${OVERLAP_RUNNING_GUARD} @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/installer.nsh.in ${PROJECT_BINARY_DIR}/installer.nsh @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/uninstall.nsi.in ${PROJECT_BINARY_DIR}/uninstall.nsi @ONLY)
+find_program(MAKENSIS makensis)
+if(MAKENSIS)
+    add_custom_command(OUTPUT ${OVERLAP_UNINSTALL_LAUNCHER}
+                       COMMAND ${MAKENSIS} -V2 ${PROJECT_BINARY_DIR}/uninstall.nsi
+                       DEPENDS ${PROJECT_BINARY_DIR}/uninstall.nsi ${OVERLAP_RUNNING_GUARD}
+                               ${OVERLAP_ICO}
+                       COMMENT "Making Uninstall.exe")
+    add_custom_target(uninstall_launcher ALL DEPENDS ${OVERLAP_UNINSTALL_LAUNCHER})
+else()
+    message(STATUS "No makensis (Debian: nsis): the zip is made, not the installer")
+    set(CPACK_GENERATOR ZIP)
+endif()
 # A 64-bit installer for a 64-bit program, with what installer.nsh adds.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode\n!include \"${PROJECT_BINARY_DIR}/installer.nsh\"")
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro OverlapRegisterInstall")
+# Right before files change, each looks again: the installer before its first file, the
+# uninstaller before it removes anything.
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "Call OverlapLetsGoOfItsFiles")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "Call un.OverlapRemovesTheProgram")
 # CPack's installer runs the installed version's uninstaller first thing in its .onInit, and
 # its uninstaller has an un.onInit of its own: CPack's template, found first in the build
-# folder, has each of them wait for Overlap to be closed before it does anything else.
+# folder, has each of them wait for Overlap to be closed before it does anything else. The
+# installer finds the installed version's folder from its UninstallString, which names
+# Uninstall.exe.
 file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in template)
+set(strip "StrLen $2 \"\\@CPACK_NSIS_UNINSTALL_NAME@.exe\"")
+string(FIND "${template}" "${strip}" found)
+if(found EQUAL -1)
+    message(FATAL_ERROR "CPack's NSIS template no longer has: ${strip}")
+endif()
+string(REPLACE "${strip}" "StrLen $2 \"\\Uninstall.exe\"" template "${template}")
 foreach(function IN ITEMS .onInit un.onInit)
     set(start "\nFunction ${function}\n")
     string(REPLACE "." "\\." pattern "${start}")
@@ -145,7 +177,6 @@ function(overlap_windows_notices output)
 endfunction()
 
 function(overlap_windows_program target)
-    set(OVERLAP_ICO ${PROJECT_SOURCE_DIR}/data/icons/overlap.ico)
     set(OVERLAP_MANIFEST ${PROJECT_BINARY_DIR}/overlap.manifest)
     string(REPLACE "." "," OVERLAP_VERSION_COMMAS "${OVERLAP_VERSION_DOTS}")
     configure_file(${PROJECT_SOURCE_DIR}/data/overlap.manifest.in ${OVERLAP_MANIFEST} @ONLY)

@@ -30,8 +30,8 @@ PLATFORM_LINE = b"overlap: cannot open a display: "
 
 
 def window_shown(pid):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid),
-                            "--name", "^Form1$"], capture_output=True)
+    found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                            str(pid), "--name", "^Form1$"], capture_output=True)
     return found.returncode == 0 and found.stdout.strip() != b""
 
 

@@ -34,7 +34,9 @@ if(MAKENSIS AND UNZIP AND XDOTOOL)
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine_package_test.sh ${PROJECT_BINARY_DIR}
                      ${CMAKE_CROSSCOMPILING_EMULATOR} ${PROJECT_VERSION} ${CMAKE_OBJDUMP}
                      ${CMAKE_RC_COMPILER})
-    set_tests_properties(package.wine PROPERTIES LABELS package RUN_SERIAL TRUE TIMEOUT 300)
+    # Each start of the installer, the uninstaller or the program under Wine takes seconds,
+    # and the guard's cases wait 5 s each: about 5 minutes in all.
+    set_tests_properties(package.wine PROPERTIES LABELS package RUN_SERIAL TRUE TIMEOUT 900)
 else()
     message(STATUS "Package test under Wine left out: it needs makensis, unzip and xdotool "
                    "(Debian: nsis unzip xdotool)")
