@@ -2,10 +2,17 @@
 # Builds the scene fuzzer with clang and runs it for SECONDS (default 60) on the seed corpus.
 # Exits non-zero when it finds a failure; the input is left in build/fuzz/findings/ and
 # belongs in fuzz/corpus/ once the fault is fixed, so that every later run replays it.
+#
+# Usage: fuzz/run.sh [SECONDS]
 set -euo pipefail
+case ${1-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac # the usage above
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
+if ! [[ $seconds =~ ^[0-9]+$ ]]; then
+    echo "usage: fuzz/run.sh [SECONDS]" >&2
+    exit 2
+fi
 build=build/fuzz
 
 cmake --preset fuzz >/dev/null
