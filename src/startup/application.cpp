@@ -67,16 +67,14 @@ bool Application::notify(QObject* receiver, QEvent* event)
     }
 }
 
-void Application::memoryRanShort() noexcept
-{
-    if (auto* application = dynamic_cast<Application*>(QCoreApplication::instance()))
-        application->shortage.began(false);
-}
-
 void Application::canReportFailures() noexcept
 {
-    if (auto* application = dynamic_cast<Application*>(QCoreApplication::instance()))
-        application->reporting = true;
+    reporting = true;
+}
+
+void Application::memoryRanShort() noexcept
+{
+    shortage.began(false);
 }
 
 void Application::cannotGoOn() noexcept
