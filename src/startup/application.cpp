@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <exception>
 #include <new>
 
 namespace {
@@ -34,6 +35,24 @@ void connectionLossOnce(QtMsgType type, const QMessageLogContext& context, const
         loss.wait(Saying);
     }
 }
+
+// Where running out of memory escapes every handler: no catch, so that nothing is taken apart
+// on the way.
+[[noreturn]] void endForWantOfMemory() noexcept
+{
+    if (const std::exception_ptr failure = std::current_exception()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::bad_alloc&) {
+            Application::cannotGoOn();
+        } catch (...) {
+        }
+    }
+    std::abort();
+}
+
+// The event loop's status, once it has returned.
+int leavingWith = 0;
 
 } // namespace
 
@@ -77,6 +96,12 @@ void Application::memoryRanShort() noexcept
     shortage.began(false);
 }
 
+void Application::endAtAnyShortage() noexcept
+{
+    std::set_terminate(endForWantOfMemory);
+    std::set_new_handler(cannotGoOn);
+}
+
 void Application::cannotGoOn() noexcept
 {
     // Memory may run out while the window system opens, with standard error held.
@@ -89,4 +114,11 @@ void Application::cannotGoOn() noexcept
 void Application::sayConnectionLossOnce()
 {
     qtHandler = qInstallMessageHandler(connectionLossOnce);
+}
+
+int Application::execToTheEnd()
+{
+    leavingWith = exec();
+    std::set_terminate([] { std::_Exit(leavingWith); });
+    return leavingWith;
 }

@@ -20,6 +20,11 @@ public:
     void canReportFailures() noexcept override;
     void memoryRanShort() noexcept override;
 
+    // Before anything else: until the window can report failures, running out of memory
+    // anywhere ends the program through cannotGoOn, as the allocator's new handler and where
+    // the failure escapes every handler, as it can while the application and the window are
+    // made.
+    static void endAtAnyShortage() noexcept;
     // Where running out of memory leaves the program unable to go on soundly: one line, in
     // words that need no memory, and exit status 1, without taking apart what the failure
     // left half made, which could fail in its turn. Until the window can report failures it
@@ -29,6 +34,10 @@ public:
     // Once the application is made: Qt's Wayland client ends the program where its
     // connection breaks, from each thread that notices, each saying so; said once.
     static void sayConnectionLossOnce();
+    // Runs the event loop, and returns its status. Taking the window and the application
+    // apart afterwards may find no memory either, with the reserve gone with the window: the
+    // program still ends as it was asked to.
+    static int execToTheEnd();
 
 private:
     MemoryShortage shortage;
