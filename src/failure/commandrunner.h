@@ -26,7 +26,7 @@ public:
     // the first picture needs none of it. A command asked for earlier prepares first. The
     // box is named last, so that a window of the program's name tells from outside that a
     // failure can be reported. Running out of memory before this is done ends the program,
-    // as anywhere at start-up (Application::canReportFailures). From then on the reserve is
+    // as anywhere at start-up (EscapedFailures::canReportFailures). From then on the reserve is
     // lent to the allocator outside the commands.
     void prepare();
     // Runs command; it must not be called while another runs: clicks reach it through

@@ -3,7 +3,7 @@
 
 #include "commandrunner.h"
 
-#include "application.h"
+#include "escapedfailures.h"
 #include "readablecolours.h"
 
 #include <QAbstractButton>
@@ -29,6 +29,12 @@
 namespace {
 
 constexpr char OutOfMemory[] = "Out of memory";
+
+void tellMemoryRanShort() noexcept
+{
+    if (EscapedFailures* failures = EscapedFailures::ofApplication())
+        failures->memoryRanShort();
+}
 
 // Makes window's native window and its picture without showing it, while memory is
 // plentiful, so that its first showing needs none of that.
@@ -185,14 +191,15 @@ void CommandRunner::prepare()
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, box,
                          [this] { settleShortage(); });
     prepared = true;
-    Application::canReportFailures();
+    if (EscapedFailures* failures = EscapedFailures::ofApplication())
+        failures->canReportFailures();
 }
 
 void CommandRunner::settleShortage() noexcept
 {
     if (!reserve.drawnOn())
         return;
-    Application::memoryRanShort();
+    tellMemoryRanShort();
     if (!busy()) // a report that waits took the reserve on purpose; the command takes it again
         reserve.refill();
 }
@@ -275,6 +282,6 @@ void CommandRunner::report(const std::exception_ptr& failure) noexcept
 void CommandRunner::answered() noexcept
 {
     if (shortOfMemory)
-        Application::memoryRanShort(); // for what else the shortage spoiled
+        tellMemoryRanShort(); // for what else the shortage spoiled
     reserve.refill();
 }

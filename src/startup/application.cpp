@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <exception>
 #include <new>
 
 namespace {
@@ -34,6 +35,24 @@ void connectionLossOnce(QtMsgType type, const QMessageLogContext& context, const
         loss.wait(Saying);
     }
 }
+
+// Where running out of memory escapes every handler: no catch, so that nothing is taken apart
+// on the way.
+[[noreturn]] void endForWantOfMemory() noexcept
+{
+    if (const std::exception_ptr failure = std::current_exception()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::bad_alloc&) {
+            Application::cannotGoOn();
+        } catch (...) {
+        }
+    }
+    std::abort();
+}
+
+// The event loop's status, once it has returned.
+int leavingWith = 0;
 
 } // namespace
 
@@ -67,16 +86,20 @@ bool Application::notify(QObject* receiver, QEvent* event)
     }
 }
 
-void Application::memoryRanShort() noexcept
-{
-    if (auto* application = dynamic_cast<Application*>(QCoreApplication::instance()))
-        application->shortage.began(false);
-}
-
 void Application::canReportFailures() noexcept
 {
-    if (auto* application = dynamic_cast<Application*>(QCoreApplication::instance()))
-        application->reporting = true;
+    reporting = true;
+}
+
+void Application::memoryRanShort() noexcept
+{
+    shortage.began(false);
+}
+
+void Application::endAtAnyShortage() noexcept
+{
+    std::set_terminate(endForWantOfMemory);
+    std::set_new_handler(cannotGoOn);
 }
 
 void Application::cannotGoOn() noexcept
@@ -91,4 +114,11 @@ void Application::cannotGoOn() noexcept
 void Application::sayConnectionLossOnce()
 {
     qtHandler = qInstallMessageHandler(connectionLossOnce);
+}
+
+int Application::execToTheEnd()
+{
+    leavingWith = exec();
+    std::set_terminate([] { std::_Exit(leavingWith); });
+    return leavingWith;
 }
