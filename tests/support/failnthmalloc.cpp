@@ -2,13 +2,12 @@
 // program puts its own malloc in front of glibc's (src/platform/mallocretry.cpp), which calls
 // glibc's allocator by the names this library takes over, so every malloc, calloc, realloc
 // and memalign of the process, Qt's and the X11 library's included, is counted here. Which
-// one fails, and the signals, as in failnthnew.cpp: OVERLAP_FAIL_AT counts from the start
-// (from 1); OVERLAP_FAIL_AFTER_SIGNAL counts from when SIGUSR2 arrives; SIGUSR1 writes
-// "allocations: N", the count so far (since SIGUSR2 if it came), to standard error.
+// one fails, and the signals, as failingcount.h says.
+
+#include "failingcount.h"
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -25,22 +24,10 @@ void* __libc_memalign(std::size_t alignment, std::size_t bytes) noexcept;
 
 namespace {
 
-long fromEnvironment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::atol(value) : 0L;
-}
-
-std::atomic<long> allocations{0};
-std::atomic<long> countedFrom{0};
-std::atomic<long> failing{0}; // 0: none (any more)
-long failAfterSignal = 0;
-
 // Whether this allocation, the one counted, is the one that finds no memory.
 bool findsNone()
 {
-    long due = ++allocations;
-    if (!failing.compare_exchange_strong(due, 0))
+    if (!failingcount::countFindsNone())
         return false;
     errno = ENOMEM;
     return true;
@@ -89,36 +76,7 @@ void resolve()
     ready.store(true, std::memory_order_release);
 }
 
-// Only what a signal handler may call: the count in decimal, then one write.
-void tellCount(int)
-{
-    char line[32] = "allocations: ";
-    char digits[20];
-    int used = 0;
-    for (long left = allocations.load() - countedFrom.load(); used == 0 || left > 0; left /= 10)
-        digits[used++] = char('0' + left % 10);
-    std::size_t length = 13;
-    while (used > 0)
-        line[length++] = digits[--used];
-    line[length++] = '\n';
-    [[maybe_unused]] const auto written = write(STDERR_FILENO, line, length);
-}
-
-void arm(int)
-{
-    const long now = allocations.load();
-    countedFrom = now;
-    if (failAfterSignal > 0)
-        failing = now + failAfterSignal;
-}
-
-[[maybe_unused]] const bool listening = [] {
-    failAfterSignal = fromEnvironment("OVERLAP_FAIL_AFTER_SIGNAL");
-    failing = fromEnvironment("OVERLAP_FAIL_AT");
-    std::signal(SIGUSR1, tellCount);
-    std::signal(SIGUSR2, arm);
-    return true;
-}();
+[[maybe_unused]] const bool listening = failingcount::listen();
 
 } // namespace
 
