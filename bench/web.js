@@ -20,12 +20,14 @@ profile, so a cold cache, for every sample:
 Medians of SAMPLES samples, with the range. The desktop side of the comparison is
 bench/e2e_latency.py --sizes 10000 --commands first,again,create (see bench/README.md).
 
-Usage: node bench/web.js PAGE_FOLDER [SAMPLES] [--pause SECONDS] [--clicks-only]
-                         [--profile first|again|create]
+Usage: node bench/web.js PAGE_FOLDER [SAMPLES] [--pause SECONDS] [--commands first,again,create]
+                         [--clicks-only] [--json] [--profile first|again|create]
   PAGE_FOLDER  build/web, as ./build.sh web leaves it
   SAMPLES      3, as e2e_latency.py
   --pause      3 (seconds before the timed command), as e2e_latency.py
+  --commands   the commands timed, first,again,create
   --clicks-only  no size or navigation figures
+  --json       the clicks' medians alone, as JSON (bench/web_vs_desktop.py reads them)
   --profile    one sample of that command with Chromium's CPU profile (CDP Profiler):
                the functions with the most self time
 Needs: chromium, and npm ci in tests/web (puppeteer-core).`;
@@ -50,10 +52,12 @@ const option = (name, fallback) => {
 };
 const PAUSE = Number(option('--pause', 3));
 const PROFILE = option('--profile', null);
-const CLICKS_ONLY = args.includes('--clicks-only');
-if (CLICKS_ONLY) args.splice(args.indexOf('--clicks-only'), 1);
+const COMMANDS = option('--commands', 'first,again,create').split(',');
+const flag = name => args.includes(name) && args.splice(args.indexOf(name), 1).length > 0;
+const CLICKS_ONLY = flag('--clicks-only');
+const JSON_OUT = flag('--json');
 if (args.length < 1 || args.length > 2 || !fs.existsSync(path.join(args[0], 'index.html')) ||
-    !(PAUSE >= 0) || (PROFILE && !['first', 'again', 'create'].includes(PROFILE))) {
+    !(PAUSE >= 0) || [PROFILE || 'first', ...COMMANDS].some(c => !['first', 'again', 'create'].includes(c))) {
     console.error(HELP);
     process.exit(2);
 }
@@ -77,10 +81,11 @@ function sizes() {
 // Records in the page, from its first script on, when it became ready, when each frame count
 // arrived with the animation frame after it, and for the last press: its release
 // (pointerup), the end of its click's handlers (a listener on window, after the page's own),
-// and the frame after that. That frame is marked by a task posted from its animation frame:
-// the task runs once the frame's rendering (style, layout, paint) is done and handed to the
-// compositor, the last point the page can see; compositing then costs a command and a plain
-// press alike, so the net figure leaves it out.
+// and the frame after them, marked by a task posted from that frame's animation frame: it
+// runs once the frame is painted and committed, the last point the page itself sees. Marks
+// of the same three go to Chromium's trace (user timing), where timedPress finds the frame
+// shown: the end of the first drawing and swap of the display after it (viz's
+// Display::DrawAndSwap), which is what the desktop's screen grab sees.
 function watch() {
     window.benchTimes = {frames: []};
     new MutationObserver(() => {
@@ -93,15 +98,14 @@ function watch() {
         }
     }).observe(document, {attributes: true, subtree: true, attributeFilter: ['data-ready', 'data-frames']});
     addEventListener('pointerup', () => {
-        window.benchTimes.press = {released: performance.now()};
+        window.benchTimes.press = {released: performance.mark('released').startTime};
     }, true);
     addEventListener('click', () => {
         const press = window.benchTimes.press;
-        press.handled = performance.now();
+        press.handled = performance.mark('handled').startTime;
         requestAnimationFrame(() => {
-            press.animationFrame = performance.now();
             const channel = new MessageChannel();
-            channel.port1.onmessage = () => { press.shown = performance.now(); };
+            channel.port1.onmessage = () => { press.committed = performance.mark('committed').startTime; };
             channel.port2.postMessage(null);
         });
     });
@@ -133,32 +137,20 @@ async function click(page, id) {
     await waitIn(page, n => window.benchTimes.frames[n] !== undefined, before);
 }
 
-// Presses id once and returns, from its release: the end of its handlers, and the frame after.
+// Presses id once and returns, from its release (ms): the end of its handlers, the frame
+// committed, and the frame shown on the display (from the trace).
 async function timedPress(page, id) {
+    await page.tracing.start({categories: ['blink.user_timing', 'viz']});
     await page.mouse.click(...await centre(page, id));
-    await waitIn(page, () => window.benchTimes.press && window.benchTimes.press.shown !== undefined);
-    return page.evaluate(() => {
-        const press = window.benchTimes.press;
-        return {work: press.handled - press.released, frame: press.shown - press.released};
-    });
-}
-
-async function usable(url, network) {
-    return withBrowser(async (browser, page) => {
-        const cdp = await page.createCDPSession();
-        if (network) {
-            await cdp.send('Network.enable');
-            await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: 40,
-                                                                 downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8});
-        }
-        await page.evaluateOnNewDocument(watch);
-        await page.goto(url, {waitUntil: 'domcontentloaded', timeout: 120000});
-        await waitIn(page, () => window.benchTimes && window.benchTimes.ready);
-        const ready = await page.evaluate(() => window.benchTimes.ready);
-        await page.mouse.click(...await centre(page, 'createButton'));
-        await waitIn(page, () => window.benchTimes.frames[0] !== undefined);
-        return [ready, await page.evaluate(() => window.benchTimes.frames[0])];
-    });
+    await waitIn(page, () => window.benchTimes.press && window.benchTimes.press.committed !== undefined);
+    await new Promise(done => setTimeout(done, 200)); // for the display's swap
+    const events = JSON.parse(Buffer.from(await page.tracing.stop()).toString()).traceEvents;
+    const mark = name => events.find(e => e.name === name && e.cat === 'blink.user_timing').ts;
+    const swap = events.filter(e => e.name === 'Display::DrawAndSwap' && e.ts >= mark('committed'))
+                       .sort((a, b) => a.ts - b.ts)[0];
+    const press = await page.evaluate(() => window.benchTimes.press);
+    return {work: press.handled - press.released, committed: press.committed - press.released,
+            frame: swap ? (swap.ts + swap.dur - mark('released')) / 1000 : NaN};
 }
 
 // One sample, as bench/e2e_latency.cpp takes one on the desktop: a fresh page, n rectangles
@@ -202,29 +194,40 @@ function selfTimes(profile) {
 
 const median = v => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const row = (name, v) => console.log(`| ${name} | ${median(v).toFixed(0)} | ${Math.min(...v).toFixed(0)} to ${Math.max(...v).toFixed(0)} |`);
-const ms = v => v.toFixed(1);
+const ms = v => Number.isNaN(v) ? '—' : v.toFixed(1);
+const pair = (a, b) => `${ms(a)} / ${ms(b)}`;
 
+// Each command's medians at SIZE and on the one-click scene, and the plain press's.
 async function clicks(url) {
-    const names = {first: 'first "Überlagerungsflächen"', again: '"Überlagerungsflächen" again, after one more create',
-                   create: '"Rechtecke erstellen", overlaps listed'};
     const times = async (n, command) => {
         const result = [];
         for (let i = 0; i < SAMPLES; i++) result.push(await sample(url, n, command));
-        return {frame: median(result.map(r => r.frame)), work: median(result.map(r => r.work)),
-                frames: result.map(r => r.frame)};
+        const of = key => median(result.map(r => r[key]));
+        return {frame: of('frame'), committed: of('committed'), work: of('work'), frames: result.map(r => r.frame)};
     };
-    const press = await times(SIZE, 'press');
-    console.log(`\nClick to frame in the page: from the press's release to the frame that shows the result; ` +
-                `${PAUSE} s pause before the command; median of ${SAMPLES} fresh pages (ms). Net is of the one-click ` +
-                `scene (50 rectangles, as bench/e2e_latency.py) and, beside it, of a plain press on the drawing ` +
-                `area (${ms(press.frame)} ms to its frame, ${ms(press.work)} ms of handlers). Work is the release ` +
-                `to the end of the click's handlers, with no frame.\n`);
-    console.log(`| command | n | gross | one-click scene | net | net of a plain press | work | work, one-click scene | gross samples |`);
-    console.log('|---|---:|---:|---:|---:|---:|---:|---:|---|');
-    for (const command of ['first', 'again', 'create']) {
-        const big = await times(SIZE, command), small = await times(50, command);
-        console.log(`| ${names[command]} | ${SIZE.toLocaleString('en')} | ${ms(big.frame)} | ${ms(small.frame)} | ` +
-                    `${ms(big.frame - small.frame)} | ${ms(big.frame - press.frame)} | ${ms(big.work)} | ${ms(small.work)} | ` +
+    const taken = {press: await times(SIZE, 'press')};
+    for (const command of COMMANDS) taken[command] = {n: await times(SIZE, command), oneClick: await times(50, command)};
+    return taken;
+}
+
+function printClicks(taken) {
+    const names = {first: 'first "Überlagerungsflächen"', again: '"Überlagerungsflächen" again, after one more create',
+                   create: '"Rechtecke erstellen", overlaps listed'};
+    const press = taken.press;
+    console.log(`\nThe page's clicks: from the press's release to the frame shown (the display's swap, from ` +
+                `Chromium's trace) and to the frame committed (seen in the page); ${PAUSE} s pause before the ` +
+                `command; median of ${SAMPLES} fresh pages (ms). Net is of the same command on the one-click scene ` +
+                `(50 rectangles), as bench/e2e_latency.py takes it, and of a plain press on the drawing area ` +
+                `(${pair(press.frame, press.committed)} ms, shown / committed). Work: the release to the end of ` +
+                `the click's handlers, no frame. Load average ${require('os').loadavg()[0].toFixed(1)}.\n`);
+    console.log(`| command | n | gross, shown / committed | one-click scene | net | net of a plain press | ` +
+                `work, n / one-click | gross shown, samples |`);
+    console.log('|---|---:|---:|---:|---:|---:|---:|---|');
+    for (const command of COMMANDS) {
+        const {n: big, oneClick: small} = taken[command];
+        console.log(`| ${names[command]} | ${SIZE.toLocaleString('en')} | ${pair(big.frame, big.committed)} | ` +
+                    `${pair(small.frame, small.committed)} | ${pair(big.frame - small.frame, big.committed - small.committed)} | ` +
+                    `${pair(big.frame - press.frame, big.committed - press.committed)} | ${pair(big.work, small.work)} | ` +
                     `${big.frames.map(ms).join(', ')} |`);
     }
 }
@@ -232,23 +235,25 @@ async function clicks(url) {
 async function profileOf(url, command) {
     const {frame, work, profile} = await sample(url, SIZE, command, true);
     console.log(`\nCPU profile of one "${command}" at ${SIZE.toLocaleString('en')} rectangles: ${ms(work)} ms of handlers, ` +
-                `${ms(frame)} ms to the frame; self time (ms), most first:\n`);
+                `${ms(frame)} ms to the frame shown; self time (ms), most first:\n`);
     for (const [name, took] of selfTimes(profile)) console.log(`  ${took.toFixed(2).padStart(7)}  ${name}`);
 }
 
 async function main() {
-    const {files, total} = sizes();
-    const kb = n => `${(n / 1024).toFixed(1)} KiB`;
-    console.log(`page: ${files.length} files, ${kb(total.raw)} (${total.raw} bytes); gzip ${kb(total.gzip)}, brotli ${kb(total.brotli)}`);
     const started = Date.now();
-    console.log(`load average ${require('os').loadavg()[0].toFixed(1)} at the start`);
+    if (!JSON_OUT) {
+        const {files, total} = sizes();
+        const kb = n => `${(n / 1024).toFixed(1)} KiB`;
+        console.log(`page: ${files.length} files, ${kb(total.raw)} (${total.raw} bytes); gzip ${kb(total.gzip)}, brotli ${kb(total.brotli)}`);
+        console.log(`load average ${require('os').loadavg()[0].toFixed(1)} at the start`);
+    }
     const plain = await serve(PAGE), brotli = fs.existsSync(path.join(PAGE, 'overlap.js.br')) ? await serve(PAGE, 'br') : null;
     try {
         if (PROFILE) {
             await profileOf(plain.url + 'index.html', PROFILE);
             return;
         }
-        if (!CLICKS_ONLY) {
+        if (!CLICKS_ONLY && !JSON_OUT) {
             const runs = [['localhost', plain, false], ['10 Mbit/s, 40 ms', plain, true]];
             if (brotli) runs.push(['10 Mbit/s, 40 ms, brotli', brotli, true]);
             console.log(`\nNavigation, cold cache: median of ${SAMPLES} fresh browsers, ms (median, range)\n`);
@@ -260,12 +265,17 @@ async function main() {
                 row(`${name}: navigation to the first create's frame`, samples.map(s => s[1]));
             }
         }
-        await clicks(plain.url + 'index.html');
+        const taken = await clicks(plain.url + 'index.html');
+        if (JSON_OUT) {
+            console.log(JSON.stringify(taken));
+            return;
+        }
+        printClicks(taken);
     } finally {
         await plain.stop();
         if (brotli) await brotli.stop();
     }
-    console.log(`\nload average ${require('os').loadavg()[0].toFixed(1)} at the end; ${((Date.now() - started) / 1000).toFixed(0)} s in all`);
+    if (!JSON_OUT) console.log(`\nload average ${require('os').loadavg()[0].toFixed(1)} at the end; ${((Date.now() - started) / 1000).toFixed(0)} s in all`);
 }
 
 main().catch(error => {
