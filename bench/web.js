@@ -153,6 +153,25 @@ async function timedPress(page, id) {
             frame: swap ? (swap.ts + swap.dur - mark('released')) / 1000 : NaN};
 }
 
+// From navigation until data-ready, and until the first create's frame.
+async function usable(url, network) {
+    return withBrowser(async (browser, page) => {
+        const cdp = await page.createCDPSession();
+        if (network) {
+            await cdp.send('Network.enable');
+            await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: 40,
+                                                                 downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8});
+        }
+        await page.evaluateOnNewDocument(watch);
+        await page.goto(url, {waitUntil: 'domcontentloaded', timeout: 120000});
+        await waitIn(page, () => window.benchTimes && window.benchTimes.ready);
+        const ready = await page.evaluate(() => window.benchTimes.ready);
+        await page.mouse.click(...await centre(page, 'createButton'));
+        await waitIn(page, () => window.benchTimes.frames[0] !== undefined);
+        return [ready, await page.evaluate(() => window.benchTimes.frames[0])];
+    });
+}
+
 // One sample, as bench/e2e_latency.cpp takes one on the desktop: a fresh page, n rectangles
 // made 50 per click, for "again" an overlap command and one more create, for "create" an
 // overlap command first; a pause; then the one timed press. "press" is a press on the
