@@ -13,12 +13,13 @@ profile, so a cold cache, for every sample:
   clicks    measured as bench/e2e_latency.py measures the desktop: a fresh page per sample
             with 10,000 rectangles (50 per click), a pause, then one command, "first"
             "Überlagerungsflächen", "again" after one more create, and "create" after an
-            overlap command; timed in the page from the press's release to the frame that
-            shows the result (gross), and net of the same command on a one-click scene of 50
-            rectangles, and of a plain press on the drawing area, which the page ignores
+            overlap command; from the press's release to the display's swap of the frame after
+            its handlers (Chromium's trace) and to that frame committed (seen in the page):
+            gross, and net of the same command on a one-click scene of 50 rectangles, and of
+            a plain press on the drawing area, which the page ignores
 
-Medians of SAMPLES samples, with the range. The desktop side of the comparison is
-bench/e2e_latency.py --sizes 10000 --commands first,again,create (see bench/README.md).
+Medians of SAMPLES samples, with the range. bench/web_vs_desktop.py runs the clicks beside
+the desktop program's, measured the same way, and gives page / desktop (see bench/README.md).
 
 Usage: node bench/web.js PAGE_FOLDER [SAMPLES] [--pause SECONDS] [--commands first,again,create]
                          [--clicks-only] [--json] [--profile first|again|create]
