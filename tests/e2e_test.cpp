@@ -216,16 +216,8 @@ public:
 // A connection of the test's own that stands in for a window manager until a window asks
 // to be shown: the window then waits, unmapped, and neither paints nor hears that it shows
 // until it is mapped here; whatever it holds at that moment, it made before it showed.
-class FirstShowing {
+class FirstShowing : public XServer {
 public:
-    FirstShowing()
-        : connection(xcb_connect(nullptr, nullptr))
-        , root(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root)
-    {}
-    ~FirstShowing() { xcb_disconnect(connection); }
-    FirstShowing(const FirstShowing&) = delete;
-    FirstShowing& operator=(const FirstShowing&) = delete;
-
     // Takes the requests to show windows; false where another client has them.
     bool hold() { return redirect(XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT); }
 
@@ -276,7 +268,7 @@ private:
     {
         xcb_generic_error_t* error = xcb_request_check(
             connection,
-            xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask));
+            xcb_change_window_attributes_checked(connection, root(), XCB_CW_EVENT_MASK, &mask));
         std::free(error);
         return error == nullptr;
     }
@@ -307,34 +299,6 @@ private:
         xcb_configure_window(connection, request.window, mask, values.data());
         xcb_flush(connection);
     }
-
-    xcb_atom_t atom(const char* name) const
-    {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr);
-        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return result;
-    }
-
-    QByteArray property(xcb_window_t window, xcb_atom_t name) const
-    {
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection,
-            xcb_get_property(connection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1u << 20),
-            nullptr);
-        QByteArray value;
-        if (reply)
-            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
-                               xcb_get_property_value_length(reply));
-        std::free(reply);
-        return value;
-    }
-
-    xcb_connection_t* connection;
-    xcb_window_t root;
 };
 
 // A session bus of the test's own, on which the program starts the accessibility bus that

@@ -3,6 +3,7 @@
 // A connection of the tests' own to the X server, to look at windows as a window manager
 // does and to send what a window manager sends.
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -40,6 +41,21 @@ public:
         const xcb_atom_t result = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         std::free(reply);
         return result;
+    }
+
+    // A property of the window as it is now, whatever its type; empty where it is missing.
+    QByteArray property(xcb_window_t window, xcb_atom_t name) const
+    {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1u << 20),
+            nullptr);
+        QByteArray value;
+        if (reply)
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        std::free(reply);
+        return value;
     }
 
     // The window a property of type WINDOW names, or none where the window or the
@@ -158,6 +174,6 @@ public:
                                                reinterpret_cast<const char*>(&event))));
     }
 
-private:
+protected:
     xcb_connection_t* connection;
 };
