@@ -5,6 +5,7 @@
 #include "heaptuning.h"
 #include "mallocretry.h"
 #include "memoryreserve.h"
+#include "reserveparts.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -111,21 +112,6 @@ TEST(MemoryReserve, GivesRoomInAFullHeapUntilItIsSpent)
     EXPECT_EXIT(roomInAFullHeap(), ::testing::ExitedWithCode(0), "^ok");
 }
 
-// The parts the reserve holds now, given to an allocator that finds no memory one at a time
-// until it is spent; none are left.
-std::size_t spend(std::new_handler lend)
-{
-    std::size_t parts = 0;
-    try {
-        for (;;) {
-            lend();
-            ++parts;
-        }
-    } catch (const std::bad_alloc&) {
-    }
-    return parts;
-}
-
 // The heap's blocks and the mapped block.
 constexpr std::size_t WholeParts = MemoryReserve::HeapBlockCount + 1;
 
@@ -155,8 +141,8 @@ TEST_P(ReserveAfter, AShortageIsWholeAgainOnceRefilled)
         lend();
     EXPECT_TRUE(reserve.drawnOn());
     reserve.refill();
-    EXPECT_EQ(spend(lend), WholeParts);
-    EXPECT_EQ(spend(lend), 0u);
+    EXPECT_EQ(partsUntilSpent(lend), WholeParts);
+    EXPECT_EQ(partsUntilSpent(lend), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shortages, ReserveAfter,

@@ -11,6 +11,7 @@
 #include "memoryreserve.h"
 #include "pixelcolor.h"
 #include "reference.h"
+#include "reserveparts.h"
 #include "sanitizers.h"
 
 #include <QAccessible>
@@ -875,17 +876,6 @@ private slots:
             const MemoryReserve::Withheld command;
             QVERIFY_THROWS_EXCEPTION(std::bad_alloc, lend());
         }
-        const auto partsUntilSpent = [lend] {
-            std::size_t parts = 0;
-            try {
-                for (;;) {
-                    lend();
-                    ++parts;
-                }
-            } catch (const std::bad_alloc&) {
-            }
-            return parts;
-        };
         // The event loop as the program runs it, which waits when it has nothing to do.
         const auto idle = [] {
             QEventLoop loop;
@@ -893,10 +883,10 @@ private slots:
             loop.exec();
         };
         const std::size_t whole = MemoryReserve::HeapBlockCount + 1; // and the mapped block
-        QCOMPARE(partsUntilSpent(), whole);
-        QCOMPARE(partsUntilSpent(), 0u);
+        QCOMPARE(partsUntilSpent(lend), whole);
+        QCOMPARE(partsUntilSpent(lend), 0u);
         idle();
-        QCOMPARE(partsUntilSpent(), whole);
+        QCOMPARE(partsUntilSpent(lend), whole);
         idle(); // whole for the tests after
     }
 
