@@ -98,24 +98,8 @@ void MemoryReserve::lendToAllocator() noexcept
     platform::retryFailedMalloc(lendPartToMalloc);
 }
 
-void MemoryReserve::lendPart()
+bool MemoryReserve::drawPart() noexcept
 {
-    if (withholding.load() != thisThread()) {
-        const Lock lock;
-        if (lender && lender->givePartBack()) {
-            lender->drawn = true;
-            return; // the allocator tries again, and calls again while it still finds none
-        }
-    }
-    throw std::bad_alloc();
-}
-
-bool MemoryReserve::lendPartToMalloc(std::size_t bytes) noexcept
-{
-    // A block larger than the whole reserve would take all of it and likely fail still.
-    if (bytes > Full + HeapBlockCount * HeapBlockSize || holding ||
-        withholding.load() == thisThread())
-        return false;
     const Lock lock;
     if (!lender || !lender->givePartBack())
         return false;
@@ -123,13 +107,25 @@ bool MemoryReserve::lendPartToMalloc(std::size_t bytes) noexcept
     return true;
 }
 
+void MemoryReserve::lendPart()
+{
+    // Lent, the allocator tries again, and calls again while it still finds none.
+    if (withholding.load() == thisThread() || !drawPart())
+        throw std::bad_alloc();
+}
+
+bool MemoryReserve::lendPartToMalloc(std::size_t bytes) noexcept
+{
+    // A block larger than the whole reserve would take all of it and likely fail still.
+    return bytes <= Full + HeapBlockCount * HeapBlockSize && !holding &&
+           withholding.load() != thisThread() && drawPart();
+}
+
 bool MemoryReserve::heapHasRoom() noexcept
 {
     while (!heapBlocksCanBeHad()) {
-        const Lock lock;
-        if (!lender || !lender->givePartBack())
+        if (!drawPart())
             return false;
-        lender->drawn = true;
     }
     return true;
 }

@@ -62,6 +62,8 @@ private:
     static void lendPart();                                   // the allocator's new handler
     static bool lendPartToMalloc(std::size_t bytes) noexcept; // malloc's, where there is one
     bool givePartBack() noexcept;
+    // A part of the lending reserve given back, and the reserve marked as drawn on.
+    static bool drawPart() noexcept;
     void refillHeld() noexcept;
     void releaseHeld() noexcept;
 
