@@ -27,7 +27,7 @@ source tools/steps/windows.sh
 source tools/steps/web.sh
 
 run_packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core libxcb-xkb-dev)
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libxcb1-dev libcgal-dev
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-xkb-utils libxcb1-dev libcgal-dev
     clang libclang-rt-14-dev appstream desktop-file-utils man-db dpkg-dev lintian
     openbox dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 test_packages+=(weston qt6-wayland) # the end-to-end tests under Wayland

@@ -4,6 +4,7 @@
 
 #include "contrast.h"
 #include "expectedpicture.h"
+#include "failingcount.h"
 #include "layoutgeometry.h"
 #include "windowmanager.h"
 #include "x11program.h"
@@ -312,13 +313,61 @@ QString startSessionBus(QProcess& bus)
     return QString::fromUtf8(bus.readLine()).trimmed();
 }
 
-// The commands that the memory tests repeat after the build.
-enum class Step { Create, Overlap };
+// The commands that the memory tests run.
+enum class Step { Create, Overlap, Delete };
 
 QPoint buttonOf(Step step)
 {
-    return step == Step::Create ? CreateButton : OverlapButton;
+    return step == Step::Create    ? CreateButton
+           : step == Step::Overlap ? OverlapButton
+                                   : DeleteButton;
 }
+
+Layout::Control controlOf(Step step)
+{
+    return step == Step::Create    ? Layout::Control::CreateButton
+           : step == Step::Overlap ? Layout::Control::OverlapButton
+                                   : Layout::Control::DeleteButton;
+}
+
+QByteArray nameOf(Step step)
+{
+    return step == Step::Create ? "create" : step == Step::Overlap ? "overlap" : "delete";
+}
+
+// What step does to the picture, creating count rectangles.
+void take(ExpectedPicture& expected, Step step, int count)
+{
+    switch (step) {
+    case Step::Create:
+        expected.create(count);
+        break;
+    case Step::Overlap:
+        expected.overlap();
+        break;
+    case Step::Delete:
+        expected.remove();
+        break;
+    }
+}
+
+// How a run of the memory tests asks for its commands: by clicks, or by keys once the
+// keyboard's layout has changed, which has the program read the new keymap.
+enum class Asking { ByClicks, ByKeysAfterALayoutChange };
+
+// The keyboard layout of the tests' X server, set from outside as a person switching
+// layouts would; back to the usual one when it ends.
+class KeyboardLayout {
+public:
+    bool change() { return set(QStringLiteral("de")); }
+    ~KeyboardLayout() { set(QStringLiteral("us")); }
+
+private:
+    static bool set(const QString& layout)
+    {
+        return runTool(QStringLiteral("setxkbmap"), {layout}).has_value();
+    }
+};
 
 constexpr int BuildClicks = 200;
 constexpr int BuildCount = 50;
@@ -336,10 +385,7 @@ const ExpectedPicture& builtThen(const std::vector<Step>& steps)
         expected.createBurst(BuildClicks, BuildCount);
     } else {
         expected = builtThen({steps.begin(), steps.end() - 1});
-        if (steps.back() == Step::Create)
-            expected.create(BuildCount);
-        else
-            expected.overlap();
+        take(expected, steps.back(), BuildCount);
     }
     return known.emplace(steps, std::move(expected)).first->second;
 }
@@ -365,19 +411,28 @@ bool buildTenThousand(Program& program, bool watching)
 
 // What the runs of a sweep of failures came to, by the names README gives them.
 struct Outcomes {
-    int works = 0;    // "works": both commands show their result, as where nothing failed
-    int unsaid = 0;   // of those, runs whose failure was coped with and not said
-    int reported = 0; // "box, state unchanged": a command said so, changed nothing, then worked
+    int works = 0;      // "works": both commands show their result, as where nothing failed
+    int unsaid = 0;     // of those, runs whose failure was coped with and not said
+    int reported = 0;   // "box, state unchanged": a command said so, changed nothing, then worked
+    long wholeRun = 0;  // the allocations after the ready window of a run where none fails
+    int pastTheEnd = 0; // in a sweep to the end, runs that made fewer than failAt and worked
 };
+
+// A sweep's last allocation: the last of a run where none fails. Runs differ in length as
+// the paints fall, so a failure in one may come only as the program takes itself apart.
+constexpr int ToTheEnd = -1;
 
 // Create and overlap in a program whose allocator, allocator (tests/support/failnthnew.cpp or
 // failnthmalloc.cpp), finds no memory once: the failAt-th allocation after the program is
-// ready, or none for 0. A command that fails must say so, change nothing, and work when
-// clicked again. Nothing, or what went wrong; the controls shown at the end, the sum among
-// them, are compared with controls, or taken into it if empty: a caption, a button or the sum
-// spoiled by the failure differs. A run that went right is counted in outcomes.
-std::optional<QByteArray> createAndOverlapFailingOnce(const QString& allocator, int failAt,
-                                                      QImage& controls, Outcomes& outcomes)
+// ready, or none for 0; a run that makes fewer is wrong unless toTheEnd, where it must still
+// work and end with status 0.
+// A command that fails must say so, change nothing, and work when clicked again. Nothing, or what
+// went wrong; the controls shown at the end, the sum among them, are compared with controls, or
+// taken into it if empty: a caption, a button or the sum spoiled by the failure differs. A run that
+// went right is counted in outcomes.
+std::optional<QByteArray> createAndOverlapFailingOnce(const QString& allocator, Asking asking,
+                                                      int failAt, bool toTheEnd, QImage& controls,
+                                                      Outcomes& outcomes)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LD_PRELOAD"), allocator);
@@ -385,25 +440,32 @@ std::optional<QByteArray> createAndOverlapFailingOnce(const QString& allocator, 
     Program program;
     if (!program.start(environment) || !program.countAllocationsFromNow())
         return "start: " + program.condition();
+    KeyboardLayout layout;
+    if (asking == Asking::ByKeysAfterALayoutChange && !layout.change())
+        return "setxkbmap could not change the layout";
+    Layout::Control focus = Layout::Control::CreateButton; // Form1's first
+    const auto ask = [&](Step step) {
+        if (asking == Asking::ByClicks)
+            return program.click(buttonOf(step));
+        const QStringList keys = tabsFrom(focus, controlOf(step)) << QStringLiteral("space");
+        focus = controlOf(step);
+        return program.keys(keys);
+    };
     ExpectedPicture expected;
     bool reported = false;
-    for (const Step step : {Step::Create, Step::Overlap}) {
-        const QByteArray name = step == Step::Create ? "create" : "overlap";
+    for (const Step step : {Step::Create, Step::Overlap, Step::Delete}) {
+        const QByteArray name = nameOf(step);
         const QImage before = expected.image();
-        if (step == Step::Create)
-            expected.create(10);
-        else
-            expected.overlap();
-        if (!program.click(buttonOf(step)))
-            return name + ", click: " + program.condition();
+        take(expected, step, 10);
+        if (!ask(step))
+            return name + ", asking: " + program.condition();
         switch (program.failsOrShows(before, expected.image())) {
         case Outcome::Shown:
             break;
         case Outcome::Reported:
             if (!program.shows(before, "failing-once-unchanged"))
                 return name + " failed and changed the picture: " + program.condition();
-            if (!program.click(buttonOf(step)) ||
-                !program.shows(expected.image(), "failing-once-again"))
+            if (!ask(step) || !program.shows(expected.image(), "failing-once-again"))
                 return name + " failed and did not work again: " + program.condition();
             reported = true;
             break;
@@ -414,11 +476,19 @@ std::optional<QByteArray> createAndOverlapFailingOnce(const QString& allocator, 
     // Else the run never met the failure: the allocator is not the one the program calls, or
     // the sweep reaches past the commands.
     const long counted = program.allocationsCounted();
-    if (counted < failAt)
-        return "allocation " + QByteArray::number(failAt) + " never came, only " +
-               QByteArray::number(counted);
-    if (failAt == 0)
+    if (counted < failAt) {
+        if (!toTheEnd)
+            return "allocation " + QByteArray::number(failAt) + " never came, only " +
+                   QByteArray::number(counted);
+        if (!program.closeAndExitsWithZero())
+            return "close: " + program.condition();
+        ++outcomes.pastTheEnd;
+        return std::nullopt;
+    }
+    if (failAt == 0) {
         qInfo("%ld allocations after the ready window in a run where none fails", counted);
+        outcomes.wholeRun = counted;
+    }
     // Given part of the reserve or reported, the failure is a shortage, said once: when the
     // event loop next waits, which may come a moment after the count. Within a command,
     // where the reserve is withheld, the code that meets a failed malloc may cope unsaid.
@@ -449,24 +519,32 @@ class EndToEnd : public QObject {
     Q_OBJECT
 
     // A run where nothing fails, then one failing each of first, first + step, ... up to
-    // last; every run must work or report, as createAndOverlapFailingOnce requires.
-    static void sweepOneFailure(const QString& allocator, int first, int last, int step)
+    // last, or ToTheEnd; every run must work or report, as createAndOverlapFailingOnce
+    // requires.
+    static void sweepOneFailure(const QString& allocator, int first, int last, int step,
+                                Asking asking = Asking::ByClicks)
     {
+        const bool toTheEnd = last == ToTheEnd;
         QImage controls;
         Outcomes outcomes;
-        if (const auto wrong = createAndOverlapFailingOnce(allocator, 0, controls, outcomes))
+        if (const auto wrong =
+                createAndOverlapFailingOnce(allocator, asking, 0, false, controls, outcomes))
             QFAIL("without a failure: " + *wrong);
-        outcomes = {};
+        outcomes = {.wholeRun = outcomes.wholeRun};
         int runs = 0, faults = 0;
-        for (int failAt = first; failAt <= last; failAt += step, ++runs) {
-            if (const auto wrong =
-                    createAndOverlapFailingOnce(allocator, failAt, controls, outcomes)) {
+        for (int failAt = first; failAt <= (toTheEnd ? outcomes.wholeRun : last);
+             failAt += step, ++runs) {
+            if (const auto wrong = createAndOverlapFailingOnce(allocator, asking, failAt, toTheEnd,
+                                                               controls, outcomes)) {
                 ++faults;
                 qWarning("allocation %d: %s", failAt, wrong->constData());
             }
         }
         qInfo("works: %d (%d of them without a word), box, state unchanged: %d, went wrong: %d",
               outcomes.works, outcomes.unsaid, outcomes.reported, faults);
+        if (toTheEnd)
+            qInfo("to the end, %ld allocations: %d runs were over before theirs came",
+                  outcomes.wholeRun, outcomes.pastTheEnd);
         QVERIFY2(faults == 0, QByteArray::number(faults) + " of " + QByteArray::number(runs) +
                                   " runs went wrong, as above");
     }
@@ -824,8 +902,8 @@ private slots:
         QVERIFY(program.limitAddressSpace(program.addressSpaceInUse() - shortBy));
         for (int round = 1; round <= 3; ++round) {
             for (const Step step : {Step::Overlap, Step::Create, Step::Create, Step::Create}) {
-                const QByteArray where = "round " + QByteArray::number(round) +
-                                         (step == Step::Create ? ", create: " : ", overlap: ");
+                const QByteArray where =
+                    "round " + QByteArray::number(round) + ", " + nameOf(step) + ": ";
                 ran.push_back(step);
                 const QImage done = builtThen(ran).image();
                 ran.pop_back();
@@ -912,28 +990,98 @@ private slots:
     }
 
     // One plain malloc after an idle start-up finds no memory, as Qt and the X11 library
-    // meet it, not operator new: every fourth of the first 1,400, up to the overlap
-    // command's picture (1,500 to 1,700 mallocs after the ready window, as the paints fall;
-    // a run costs a fifth of a second). Each run may only come to "works" or "box, state
-    // unchanged"; a crash, a freeze (every wait above has an end), another status, a picture or sum
-    // that differs, or a failure that never came fails it.
+    // meet it, not operator new: every fourth, from the mouse's way to the buttons through
+    // create, overlap and delete, their pictures and the sum, to the end of a run where none
+    // fails (some 2,300 mallocs after the ready window, as the paints fall; a run costs a
+    // fifth of a second). Each run may only come to "works" or "box, state unchanged"; a
+    // crash, a freeze (every wait above has an end), another status, a picture or sum that
+    // differs, or a failure that never came fails it. Before the window's captions were given
+    // the reserve inside the commands, runs failing as overlap showed its sum crashed or left
+    // the sum blank.
     void oneFailedMallocAfterStartUpWorksOrIsReported_data()
     {
         QTest::addColumn<int>("first");
-        // The first 1,050 of the 1,500 to 1,950 a run makes hold; later ones, while the
-        // overlap command's picture and sum are drawn (from about 1,400 on, as the paints
-        // fall), can still crash the program or leave the sum blank (docs/memory.md).
-        for (int first = 1; first < 1050; first += 350)
-            QTest::addRow("every fourth of %d-%d", first, first + 349) << first;
+        QTest::addColumn<int>("last");
+        for (int first = 1; first < 1750; first += 350)
+            QTest::addRow("every fourth of %d-%d", first, first + 349) << first << first + 349;
+        QTest::addRow("every fourth from 1751 to the end") << 1751 << ToTheEnd;
     }
 
     void oneFailedMallocAfterStartUpWorksOrIsReported()
     {
         QFETCH(int, first);
+        QFETCH(int, last);
         const QString allocator = qEnvironmentVariable("OVERLAP_FAILING_MALLOC");
         if (allocator.isEmpty())
             QSKIP("needs the failing malloc (LD_PRELOAD, glibc), left out under the sanitizers");
-        sweepOneFailure(allocator, first, first + 349, 4);
+        sweepOneFailure(allocator, first, last, 4);
+    }
+
+    // One plain malloc that finds no memory after the keyboard's layout changed, as the
+    // program reads the new keymap, and then as it creates, overlaps and deletes at the keys
+    // (Space; Tab, Tab, Space; Tab, Space): every fourth one to the end of a run where none
+    // fails (some 3,800). The keys must keep working, with the outcomes allowed as for clicks.
+    // With glibc's plain answer, a null, the keyboard died for good in such runs, or the
+    // window froze.
+    void oneFailedMallocAsTheLayoutChangesLeavesTheKeysWorking_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        for (int first = 1; first < 3000; first += 500)
+            QTest::addRow("every fourth of %d-%d", first, first + 499) << first << first + 499;
+        QTest::addRow("every fourth from 3001 to the end") << 3001 << ToTheEnd;
+    }
+
+    void oneFailedMallocAsTheLayoutChangesLeavesTheKeysWorking()
+    {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        const QString allocator = qEnvironmentVariable("OVERLAP_FAILING_MALLOC");
+        if (allocator.isEmpty())
+            QSKIP("needs the failing malloc (LD_PRELOAD, glibc), left out under the sanitizers");
+        sweepOneFailure(allocator, first, last, 4, Asking::ByKeysAfterALayoutChange);
+    }
+
+    // Once the window has closed, one allocation that finds no memory as the program takes
+    // itself apart ends it at once with the status it was closing with: every second one
+    // after the close request, through operator new or malloc, up to the first run that is
+    // over before its failure comes. Without that answer, a failed malloc there crashed the
+    // program (SIGSEGV in Qt's accessibility cache, glib's abort) or hung it.
+    void oneFailedAllocationWhileClosingEndsWithItsStatus_data()
+    {
+        QTest::addColumn<QString>("allocator");
+        QTest::addRow("operator new") << qEnvironmentVariable("OVERLAP_FAILING_NEW");
+        QTest::addRow("malloc") << qEnvironmentVariable("OVERLAP_FAILING_MALLOC");
+    }
+
+    void oneFailedAllocationWhileClosingEndsWithItsStatus()
+    {
+        QFETCH(QString, allocator);
+        if (allocator.isEmpty())
+            QSKIP("needs the failing allocator (LD_PRELOAD, glibc), left out under the sanitizers");
+        ExpectedPicture expected;
+        expected.create(10);
+        int came = 0, faults = 0;
+        for (int failAt = 1; failAt < 10000; failAt += 2) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("LD_PRELOAD"), allocator);
+            environment.insert(QStringLiteral("OVERLAP_FAIL_AFTER_SIGNAL"),
+                               QString::number(failAt));
+            Program program;
+            QVERIFY2(program.start(environment), program.condition());
+            QVERIFY(program.click(CreateButton) && program.shows(expected.image(), "closing"));
+            QVERIFY(program.countAllocationsFromNow());
+            if (!program.closeAndExitsWithZero()) {
+                ++faults;
+                qWarning("allocation %d: %s", failAt, program.condition().constData());
+            } else if (!program.said().contains(failingcount::FindsNoneLine)) {
+                break; // the whole way out found memory
+            }
+            ++came;
+        }
+        qInfo("%d runs met their failure while closing", came);
+        QVERIFY2(came > 0, "no allocation while closing was made to fail");
+        QVERIFY2(faults == 0, QByteArray::number(faults) + " runs went wrong, as above");
     }
 
     // Succeed, fail once, succeed again under the same limit, and give all memory back.

@@ -64,8 +64,8 @@ void fillHeap()
 }
 
 // A plain malloc in a full heap: given part of the lent reserve, except on a thread that
-// withholds it, for a block larger than the whole reserve, or inside the reserve's own refill,
-// which would otherwise wait for itself.
+// withholds it (unless it lends it again for a moment), for a block larger than the whole
+// reserve, or inside the reserve's own refill, which would otherwise wait for itself.
 [[noreturn]] void mallocInAFullHeap()
 {
     platform::tuneHeap();
@@ -80,6 +80,14 @@ void fillHeap()
         const MemoryReserve::Withheld own;
         if (take(4096))
             finish(3, "given the reserve on a thread that withholds it");
+        {
+            const MemoryReserve::Lent again;
+            if (!take(4096) || !reserve.drawnOn())
+                finish(7, "not given the reserve where it was lent again");
+        }
+        fillHeap(); // what the part lent left free
+        if (take(4096))
+            finish(8, "given the reserve after it was lent again for a moment");
     }
     if (take(MemoryReserve::Full + MemoryReserve::HeapBlockCount * MemoryReserve::HeapBlockSize +
              1) ||

@@ -70,11 +70,10 @@ bool heapBlocksCanBeHad() noexcept
 MemoryReserve::~MemoryReserve()
 {
     const Lock lock;
-    if (lender == this) {
+    // The handlers stay, since the program may have put its own in their place by now; with
+    // no lender they find no room, as if there were none.
+    if (lender == this)
         lender = nullptr;
-        std::set_new_handler(nullptr);
-        platform::retryFailedMalloc(nullptr);
-    }
     releaseHeld();
 }
 
@@ -193,4 +192,16 @@ MemoryReserve::Withheld::Withheld() noexcept
 MemoryReserve::Withheld::~Withheld()
 {
     withholding = previous;
+}
+
+MemoryReserve::Lent::Lent() noexcept
+{
+    void* own = thisThread();
+    wasWithheld = withholding.compare_exchange_strong(own, nullptr);
+}
+
+MemoryReserve::Lent::~Lent()
+{
+    if (wasWithheld)
+        withholding = thisThread();
 }

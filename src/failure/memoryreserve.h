@@ -58,6 +58,20 @@ public:
         void* previous;
     };
 
+    // While one lives inside a command, the reserve is lent again on its thread: for the
+    // window's own work there, its captions and what it tells screen readers, which Qt does
+    // with memory it uses unchecked, so that a failure could be neither undone nor reported.
+    class Lent {
+    public:
+        Lent() noexcept;
+        ~Lent();
+        Lent(const Lent&) = delete;
+        Lent& operator=(const Lent&) = delete;
+
+    private:
+        bool wasWithheld;
+    };
+
 private:
     static void lendPart();                                   // the allocator's new handler
     static bool lendPartToMalloc(std::size_t bytes) noexcept; // malloc's, where there is one

@@ -4,6 +4,7 @@
 
 #include "heldoutput.h"
 #include "keyrepeat.h"
+#include "mallocretry.h"
 #include "memoryreserve.h"
 #include "usermessage.h"
 
@@ -119,6 +120,11 @@ void Application::sayConnectionLossOnce()
 int Application::execToTheEnd()
 {
     leavingWith = exec();
+    // Whatever finds no memory from now on, through operator new or malloc, is answered by
+    // ending: code taking itself apart rarely survives a failed allocation, and the window
+    // that could report it is gone.
     std::set_terminate([] { std::_Exit(leavingWith); });
+    std::set_new_handler([] { std::_Exit(leavingWith); });
+    platform::retryFailedMalloc([](std::size_t) noexcept -> bool { std::_Exit(leavingWith); });
     return leavingWith;
 }

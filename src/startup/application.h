@@ -36,7 +36,7 @@ public:
     static void sayConnectionLossOnce();
     // Runs the event loop, and returns its status. Taking the window and the application
     // apart afterwards may find no memory either, with the reserve gone with the window: the
-    // program still ends as it was asked to.
+    // program then ends at once with that status.
     static int execToTheEnd();
 
 private:

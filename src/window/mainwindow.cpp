@@ -298,6 +298,7 @@ void TForm1::setCaption(QLabel* label, const QString& text)
 
 void TForm1::showArea(std::int64_t sum)
 {
+    const MemoryReserve::Lent captionWork;
     const QString text = QString::number(sum);
     setCaption(Label_area, text);
     const QString spoken = Label2->text() + u' ' + text;

@@ -4,8 +4,9 @@
 // OVERLAP_FAIL_AT counting from the start (from 1) or OVERLAP_FAIL_AFTER_SIGNAL from when
 // SIGUSR2 arrives, so that a test can fail one after a moment it sees from outside; and on
 // SIGUSR1 "allocations: N" on standard error, the count so far (since SIGUSR2 if it came), so
-// that a test can tell how many lie between such moments. Included by one source file per
-// library; nothing here allocates.
+// that a test can tell how many lie between such moments; and FindsNoneLine there when the
+// failure comes, so that a test can tell it came even once the program has ended. Included by
+// one source file per library, and by the tests for the line; nothing here allocates.
 
 #include <atomic>
 #include <csignal>
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 namespace failingcount {
+
+inline constexpr char FindsNoneLine[] = "failingcount: this allocation finds no memory\n";
 
 inline long fromEnvironment(const char* name)
 {
@@ -64,7 +67,11 @@ inline bool listen()
 inline bool countFindsNone()
 {
     long due = ++allocations;
-    return failing.compare_exchange_strong(due, 0);
+    if (!failing.compare_exchange_strong(due, 0))
+        return false;
+    [[maybe_unused]] const auto written =
+        write(STDERR_FILENO, FindsNoneLine, sizeof FindsNoneLine - 1);
+    return true;
 }
 
 } // namespace failingcount
