@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -1040,6 +1041,44 @@ private slots:
         if (allocator.isEmpty())
             QSKIP("needs the failing malloc (LD_PRELOAD, glibc), left out under the sanitizers");
         sweepOneFailure(allocator, first, last, 4, Asking::ByKeysAfterALayoutChange);
+    }
+
+    // A display server that accepts the connection and then never answers (stopped here, as
+    // a hung one or a dead forwarded connection would be): the start ends after the watch's
+    // limit with one line and exit code 1, instead of waiting for good.
+    void aDisplayThatNeverAnswersEndsTheStartWithALine()
+    {
+        QProcess server;
+        server.setProcessChannelMode(QProcess::SeparateChannels);
+        server.start(QStringLiteral("Xvfb"),
+                     {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+        QVERIFY2(server.waitForStarted() && server.waitForReadyRead(20000), "Xvfb starts");
+        const QString display = u':' + QString::fromLatin1(server.readLine()).trimmed();
+        const auto stopped = qScopeGuard([&] {
+            ::kill(pid_t(server.processId()), SIGCONT);
+            server.terminate();
+            server.waitForFinished();
+        });
+        QVERIFY(::kill(pid_t(server.processId()), SIGSTOP) == 0);
+
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        program.setProcessEnvironment(environment);
+        program.start(qEnvironmentVariable("OVERLAP_EXECUTABLE"), {});
+        QVERIFY(program.waitForStarted());
+        const bool ended = program.waitForFinished(60000);
+        const QByteArray said = program.readAllStandardError();
+        if (!ended) {
+            program.kill();
+            program.waitForFinished();
+        }
+        QVERIFY2(ended, "the start waited for good: " + said);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(said, "overlap: cannot open a display: no answer from xcb (DISPLAY '" +
+                           display.toLatin1() + "')\n");
     }
 
     // Once the window has closed, one allocation that finds no memory as the program takes

@@ -6,6 +6,7 @@
 #include "keyrepeat.h"
 #include "mallocretry.h"
 #include "memoryreserve.h"
+#include "stallwatch.h"
 #include "usermessage.h"
 
 #include <atomic>
@@ -119,7 +120,9 @@ void Application::sayConnectionLossOnce()
 
 int Application::execToTheEnd()
 {
+    StallWatch::pause(); // the event loop waits for input as long as the user likes
     leavingWith = exec();
+    StallWatch::resume();
     // Whatever finds no memory from now on, through operator new or malloc, is answered by
     // ending: code taking itself apart rarely survives a failed allocation, and the window
     // that could report it is gone.

@@ -4,6 +4,7 @@
 #include "displaycheck.h"
 
 #include "heldoutput.h"
+#include "stallwatch.h"
 #include "terminaltext.h"
 
 #include <QGuiApplication>
@@ -76,6 +77,26 @@ QString platformWithDisplay(const QString& platform)
     if (!qEnvironmentVariableIsSet(variable))
         return QStringLiteral("%1 (%2 not set)").arg(platform, name);
     return QStringLiteral("%1 (%2 '%3')").arg(platform, name, qEnvironmentVariable(variable));
+}
+
+// What the start waits on while the display opens: the platforms asked for with their
+// displays, or else the displays the command line and the environment name.
+QString awaited()
+{
+    QStringList named;
+    for (const QString& entry : askedPlatforms())
+        named.append(platformWithDisplay(entry.section(u':', 0, 0)));
+    if (named.isEmpty()) {
+        if (!asked().display.isEmpty())
+            named.append(QStringLiteral("-display '%1'").arg(asked().display));
+        else if (qEnvironmentVariableIsSet("DISPLAY"))
+            named.append(QStringLiteral("DISPLAY '%1'").arg(qEnvironmentVariable("DISPLAY")));
+        if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+            named.append(QStringLiteral("WAYLAND_DISPLAY '%1'")
+                             .arg(qEnvironmentVariable("WAYLAND_DISPLAY")));
+    }
+    return named.isEmpty() ? QStringLiteral("the window system")
+                           : named.join(QStringLiteral(" or "));
 }
 
 // The first group of each held message that matches pattern, in order, once each.
@@ -177,12 +198,17 @@ void hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 DisplayCheck::DisplayCheck(const Asked& given)
 {
     asked() = given;
+    const QString noAnswer = QCoreApplication::applicationName() +
+                             QStringLiteral(": cannot open a display: no answer from ") +
+                             printable(awaited()) + u'\n';
+    StallWatch::start(noAnswer.toLocal8Bit().toStdString());
     passedOnTo = qInstallMessageHandler(hold);
     platform::holdErrorOutput();
 }
 
 DisplayCheck::~DisplayCheck()
 {
+    StallWatch::sayFromNow("overlap: the display no longer answers; the program cannot go on\n");
     platform::releaseErrorOutput(true);
     qInstallMessageHandler(passedOnTo);
     for (const HeldMessage& message : std::as_const(held())) {

@@ -8,8 +8,9 @@
 // application is being made; a platform may also open without a screen to show a window on.
 // While a DisplayCheck lives, Qt's messages and standard error are held back; a fatal message,
 // or a platform that shows no screen, becomes one line that names what was asked for and
-// tried (a platform Qt does not have, with those it has), and exit code 1. Once it goes,
-// what was held back is passed on.
+// tried (a platform Qt does not have, with those it has), and exit code 1; so does a display
+// that never answers (StallWatch). Once it goes, what was held back is passed on, and a
+// display that stops answering ends the program with a line of its own.
 class DisplayCheck {
 public:
     // What the command line asked for: the values of -platform and -display, empty where
