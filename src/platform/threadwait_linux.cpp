@@ -1,5 +1,6 @@
 #include "threadwait.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,14 +24,13 @@ std::optional<ThreadWait> threadWaitOf(ThreadId thread) noexcept
         return std::nullopt;
     char text[4096];
     std::size_t length = 0;
-    for (ssize_t got = 1; got > 0 && length < sizeof text - 1; length += std::size_t(got)) {
-        got = read(file, text + length, sizeof text - 1 - length);
-        if (got < 0) {
-            close(file);
-            return std::nullopt;
-        }
-        if (got == 0)
+    while (length < sizeof text - 1) {
+        const ssize_t got = read(file, text + length, sizeof text - 1 - length);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
             break;
+        length += static_cast<std::size_t>(got);
     }
     close(file);
     text[length] = '\0';

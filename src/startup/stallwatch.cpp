@@ -64,6 +64,8 @@ void StallWatch::start(std::string_view text, std::chrono::milliseconds limit)
     const std::size_t length = std::min(text.size(), sizeof startLine - 1);
     std::memcpy(startLine, text.data(), length);
     startLine[length] = '\0';
+    if (length < text.size())
+        startLine[length - 1] = '\n'; // cut, but still a line
     line.store(startLine, std::memory_order_release);
     try {
         std::thread(watch, thread, limit).detach();
