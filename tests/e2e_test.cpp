@@ -994,53 +994,40 @@ private slots:
     // meet it, not operator new: every fourth, from the mouse's way to the buttons through
     // create, overlap and delete, their pictures and the sum, to the end of a run where none
     // fails (some 2,300 mallocs after the ready window, as the paints fall; a run costs a
-    // fifth of a second). Each run may only come to "works" or "box, state unchanged"; a
-    // crash, a freeze (every wait above has an end), another status, a picture or sum that
-    // differs, or a failure that never came fails it. Before the window's captions were given
-    // the reserve inside the commands, runs failing as overlap showed its sum crashed or left
-    // the sum blank.
+    // fifth of a second). And so after the keyboard's layout changed, as the program reads
+    // the new keymap, and then as it creates, overlaps and deletes at the keys (Space; Tab,
+    // Tab, Space; Tab, Space; some 3,800). Each run may only come to "works" or "box, state
+    // unchanged"; a crash, a freeze (every wait above has an end), another status, a picture
+    // or sum that differs, or a failure that never came fails it. Before the window's captions
+    // were given the reserve inside the commands, runs failing as overlap showed its sum
+    // crashed or left the sum blank; with glibc's plain answer, a null, the keyboard died for
+    // good after a layout change, or the window froze.
     void oneFailedMallocAfterStartUpWorksOrIsReported_data()
     {
+        QTest::addColumn<int>("asking");
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
-        for (int first = 1; first < 1750; first += 350)
-            QTest::addRow("every fourth of %d-%d", first, first + 349) << first << first + 349;
-        QTest::addRow("every fourth from 1751 to the end") << 1751 << ToTheEnd;
+        const auto sweepIn = [](const char* how, Asking asking, int rowLength, int rows) {
+            const int rest = rows * rowLength + 1;
+            for (int first = 1; first < rest; first += rowLength)
+                QTest::addRow("%s, every fourth of %d-%d", how, first, first + rowLength - 1)
+                    << int(asking) << first << first + rowLength - 1;
+            QTest::addRow("%s, every fourth from %d to the end", how, rest)
+                << int(asking) << rest << ToTheEnd;
+        };
+        sweepIn("clicks", Asking::ByClicks, 350, 5);
+        sweepIn("keys after a layout change", Asking::ByKeysAfterALayoutChange, 500, 6);
     }
 
     void oneFailedMallocAfterStartUpWorksOrIsReported()
     {
+        QFETCH(int, asking);
         QFETCH(int, first);
         QFETCH(int, last);
         const QString allocator = qEnvironmentVariable("OVERLAP_FAILING_MALLOC");
         if (allocator.isEmpty())
             QSKIP("needs the failing malloc (LD_PRELOAD, glibc), left out under the sanitizers");
-        sweepOneFailure(allocator, first, last, 4);
-    }
-
-    // One plain malloc that finds no memory after the keyboard's layout changed, as the
-    // program reads the new keymap, and then as it creates, overlaps and deletes at the keys
-    // (Space; Tab, Tab, Space; Tab, Space): every fourth one to the end of a run where none
-    // fails (some 3,800). The keys must keep working, with the outcomes allowed as for clicks.
-    // With glibc's plain answer, a null, the keyboard died for good in such runs, or the
-    // window froze.
-    void oneFailedMallocAsTheLayoutChangesLeavesTheKeysWorking_data()
-    {
-        QTest::addColumn<int>("first");
-        QTest::addColumn<int>("last");
-        for (int first = 1; first < 3000; first += 500)
-            QTest::addRow("every fourth of %d-%d", first, first + 499) << first << first + 499;
-        QTest::addRow("every fourth from 3001 to the end") << 3001 << ToTheEnd;
-    }
-
-    void oneFailedMallocAsTheLayoutChangesLeavesTheKeysWorking()
-    {
-        QFETCH(int, first);
-        QFETCH(int, last);
-        const QString allocator = qEnvironmentVariable("OVERLAP_FAILING_MALLOC");
-        if (allocator.isEmpty())
-            QSKIP("needs the failing malloc (LD_PRELOAD, glibc), left out under the sanitizers");
-        sweepOneFailure(allocator, first, last, 4, Asking::ByKeysAfterALayoutChange);
+        sweepOneFailure(allocator, first, last, 4, Asking(asking));
     }
 
     // A display server that accepts the connection and then never answers (stopped here, as
