@@ -18,6 +18,7 @@
 # Each build is a preset of CMakePresets.json, in build/<preset>; the steps live in
 # tools/steps/, one file for what every part shares, one for Windows, one for the browser.
 set -euo pipefail
+case ${1-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac # the usage above
 cd "$(dirname "$0")"
 
 mode=${1:-run}

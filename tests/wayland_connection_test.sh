@@ -5,6 +5,7 @@
 #
 #   wayland_connection_test.sh PROGRAM ROUNDS
 set -u
+case ${1-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac # the usage above
 program=$1
 rounds=$2
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/overlap-wayland-XXXXXX") || exit 1 # 0700, as Wayland wants
