@@ -357,17 +357,23 @@ void take(ExpectedPicture& expected, Step step, int count)
 enum class Asking { ByClicks, ByKeysAfterALayoutChange };
 
 // The keyboard layout of the tests' X server, set from outside as a person switching
-// layouts would; back to the usual one when it ends.
+// layouts would; back to the usual one when it ends, if it changed.
 class KeyboardLayout {
 public:
-    bool change() { return set(QStringLiteral("de")); }
-    ~KeyboardLayout() { set(QStringLiteral("us")); }
+    bool change() { return changed = set(QStringLiteral("de")); }
+    ~KeyboardLayout()
+    {
+        if (changed)
+            set(QStringLiteral("us"));
+    }
 
 private:
     static bool set(const QString& layout)
     {
         return runTool(QStringLiteral("setxkbmap"), {layout}).has_value();
     }
+
+    bool changed = false;
 };
 
 constexpr int BuildClicks = 200;
@@ -412,7 +418,7 @@ bool buildTenThousand(Program& program, bool watching)
 
 // What the runs of a sweep of failures came to, by the names README gives them.
 struct Outcomes {
-    int works = 0;      // "works": both commands show their result, as where nothing failed
+    int works = 0;      // "works": the commands show their results, as where nothing failed
     int unsaid = 0;     // of those, runs whose failure was coped with and not said
     int reported = 0;   // "box, state unchanged": a command said so, changed nothing, then worked
     long wholeRun = 0;  // the allocations after the ready window of a run where none fails
@@ -423,17 +429,16 @@ struct Outcomes {
 // the paints fall, so a failure in one may come only as the program takes itself apart.
 constexpr int ToTheEnd = -1;
 
-// Create and overlap in a program whose allocator, allocator (tests/support/failnthnew.cpp or
-// failnthmalloc.cpp), finds no memory once: the failAt-th allocation after the program is
-// ready, or none for 0; a run that makes fewer is wrong unless toTheEnd, where it must still
-// work and end with status 0.
-// A command that fails must say so, change nothing, and work when clicked again. Nothing, or what
-// went wrong; the controls shown at the end, the sum among them, are compared with controls, or
-// taken into it if empty: a caption, a button or the sum spoiled by the failure differs. A run that
-// went right is counted in outcomes.
-std::optional<QByteArray> createAndOverlapFailingOnce(const QString& allocator, Asking asking,
-                                                      int failAt, bool toTheEnd, QImage& controls,
-                                                      Outcomes& outcomes)
+// Create, overlap and delete, clicked or at the keys after a layout change, in a program
+// whose allocator, allocator (tests/support/failnthnew.cpp or failnthmalloc.cpp), finds no
+// memory once: the failAt-th allocation after the program is ready, or none for 0; a run
+// that makes fewer is wrong unless toTheEnd, where it must still work and end with status 0.
+// A command that fails must say so, change nothing, and work when asked for again. Nothing,
+// or what went wrong; the controls shown at the end, the sum among them, are compared with
+// controls, or taken into it if empty: a caption, a button or the sum spoiled by the failure
+// differs. A run that went right is counted in outcomes.
+std::optional<QByteArray> commandsFailingOnce(const QString& allocator, Asking asking, int failAt,
+                                              bool toTheEnd, QImage& controls, Outcomes& outcomes)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LD_PRELOAD"), allocator);
@@ -520,7 +525,7 @@ class EndToEnd : public QObject {
     Q_OBJECT
 
     // A run where nothing fails, then one failing each of first, first + step, ... up to
-    // last, or ToTheEnd; every run must work or report, as createAndOverlapFailingOnce
+    // last, or ToTheEnd; every run must work or report, as commandsFailingOnce
     // requires.
     static void sweepOneFailure(const QString& allocator, int first, int last, int step,
                                 Asking asking = Asking::ByClicks)
@@ -528,15 +533,14 @@ class EndToEnd : public QObject {
         const bool toTheEnd = last == ToTheEnd;
         QImage controls;
         Outcomes outcomes;
-        if (const auto wrong =
-                createAndOverlapFailingOnce(allocator, asking, 0, false, controls, outcomes))
+        if (const auto wrong = commandsFailingOnce(allocator, asking, 0, false, controls, outcomes))
             QFAIL("without a failure: " + *wrong);
         outcomes = {.wholeRun = outcomes.wholeRun};
         int runs = 0, faults = 0;
         for (int failAt = first; failAt <= (toTheEnd ? outcomes.wholeRun : last);
              failAt += step, ++runs) {
-            if (const auto wrong = createAndOverlapFailingOnce(allocator, asking, failAt, toTheEnd,
-                                                               controls, outcomes)) {
+            if (const auto wrong =
+                    commandsFailingOnce(allocator, asking, failAt, toTheEnd, controls, outcomes)) {
                 ++faults;
                 qWarning("allocation %d: %s", failAt, wrong->constData());
             }
